@@ -1,0 +1,32 @@
+# Kavoster: `make run` builds and starts the program, `make test` builds and
+# runs every test. Both install what is missing first.
+
+PRESETS := mingw host
+EXE     := build/mingw/app/Kavoster.exe
+
+.PHONY: all deps build run test bench clean
+
+all: build
+
+deps:
+	@sh scripts/install-deps.sh
+
+build: deps
+	@for p in $(PRESETS); do \
+	    [ -f build/$$p/CMakeCache.txt ] || cmake --preset $$p >/dev/null || exit 1; \
+	    cmake --build --preset $$p || exit 1; \
+	done
+	@echo "built $(EXE)"
+
+run: build
+	KAV_USE_DISPLAY=1 cmake/wine-run.sh $(EXE)
+
+test: build
+	ctest --preset host
+	ctest --preset mingw
+
+bench: build
+	cmake --build --preset mingw --target bench
+
+clean:
+	rm -rf build
