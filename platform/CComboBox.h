@@ -1,0 +1,19 @@
+// A combo box control of a dialog, bound by DDX_Control. Each operation is
+// one message to the control.
+#pragma once
+
+#include "platform/CWnd.h"
+
+class CComboBox : public CWnd
+{
+public:
+    void ResetContent() { SendMessage(CB_RESETCONTENT); }
+    int AddString(const char* pszString) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszString))); }
+    int SetCurSel(int nSelect) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect))); }
+    int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+    int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
+    int GetLBTextLen(int nIndex) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex))); }
+    // Copies entry nIndex into pszText, which must hold GetLBTextLen + 1
+    // characters; CB_ERR leaves pszText as it was.
+    int GetLBText(int nIndex, char* pszText) const { return static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pszText))); }
+};

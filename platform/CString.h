@@ -1,0 +1,37 @@
+// A single-byte text owned by value: the string type of the dialog layer.
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+class CString
+{
+public:
+    CString() = default;
+    CString(const char* psz) : m_str(psz ? psz : "") {}
+    CString(const char* pch, int nLength) : m_str(pch, static_cast<size_t>(nLength)) {}
+
+    CString& operator=(const char* psz)
+    {
+        m_str = psz ? psz : "";
+        return *this;
+    }
+
+    int GetLength() const { return static_cast<int>(m_str.size()); }
+    bool IsEmpty() const { return m_str.empty(); }
+    void Empty() { m_str.clear(); }
+    operator const char*() const { return m_str.c_str(); }
+    const char* GetString() const { return m_str.c_str(); }
+    const std::string& Str() const { return m_str; }
+
+    // Loads string nID of the application's resources; an id that is not
+    // there leaves the empty text and gives FALSE.
+    BOOL LoadString(UINT nID);
+
+    friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
+    friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
+
+private:
+    std::string m_str;
+};

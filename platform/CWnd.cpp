@@ -1,0 +1,211 @@
+#include "platform/CWnd.h"
+
+#include <vector>
+
+#include "platform/CWinApp.h"
+#include "platform/DataExchange.h"
+
+namespace {
+
+// The property under which a window keeps its CWnd.
+constexpr char kObjectProperty[] = "Kavoster.CWnd";
+
+} // namespace
+
+const MessageMap CWnd::messageMap = {&CCmdTarget::messageMap, nullptr};
+
+const MessageMap* CWnd::GetMessageMap() const
+{
+    return &CWnd::messageMap;
+}
+
+CWnd::~CWnd()
+{
+    // A window that outlives its object must not call into freed memory.
+    if (m_hWnd != nullptr && m_pfnSuper != nullptr && ::IsWindow(m_hWnd))
+    {
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::RemovePropA(m_hWnd, kObjectProperty);
+    }
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    return static_cast<CWnd*>(::GetPropA(hWnd, kObjectProperty));
+}
+
+int CWnd::GetDlgItemText(int nID, CString& rString) const
+{
+    const HWND hItem = GetDlgItem(nID);
+    const int nLength = hItem ? ::GetWindowTextLengthA(hItem) : 0;
+    std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
+    const int nCopied = hItem ? ::GetWindowTextA(hItem, buffer.data(), nLength + 1) : 0;
+    rString = CString(buffer.data(), nCopied);
+    return nCopied;
+}
+
+void CWnd::SetDlgItemText(int nID, const char* pszText)
+{
+    ::SetDlgItemTextA(m_hWnd, nID, pszText);
+}
+
+void CWnd::SetWindowText(const char* pszText)
+{
+    ::SetWindowTextA(m_hWnd, pszText);
+}
+
+void CWnd::GetWindowText(CString& rString) const
+{
+    const int nLength = ::GetWindowTextLengthA(m_hWnd);
+    std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
+    const int nCopied = ::GetWindowTextA(m_hWnd, buffer.data(), nLength + 1);
+    rString = CString(buffer.data(), nCopied);
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+void CWnd::CenterWindow(HWND hAlternateOwner)
+{
+    HWND hCentre = hAlternateOwner ? hAlternateOwner : ::GetWindow(m_hWnd, GW_OWNER);
+    if (hCentre != nullptr && (!::IsWindowVisible(hCentre) || ::IsIconic(hCentre)))
+        hCentre = nullptr;
+
+    RECT area;
+    if (hCentre != nullptr)
+        ::GetWindowRect(hCentre, &area);
+    else
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+
+    RECT window;
+    ::GetWindowRect(m_hWnd, &window);
+    const int nWidth = window.right - window.left;
+    const int nHeight = window.bottom - window.top;
+    int x = (area.left + area.right) / 2 - nWidth / 2;
+    int y = (area.top + area.bottom) / 2 - nHeight / 2;
+
+    // Keep the whole window on the screen's work area.
+    RECT screen;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
+    if (x + nWidth > screen.right) x = screen.right - nWidth;
+    if (y + nHeight > screen.bottom) y = screen.bottom - nHeight;
+    if (x < screen.left) x = screen.left;
+    if (y < screen.top) y = screen.top;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    if (dx.m_bFailed)
+    {
+        dx.FocusFailedControl();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*)
+{
+}
+
+LRESULT CWnd::Default()
+{
+    const MSG& msg = m_msgCurrent;
+    if (m_pfnSuper != nullptr)
+        return ::CallWindowProcA(m_pfnSuper, msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    return ::DefWindowProcA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    UINT nCode = 0;
+    UINT nID = 0;
+    if (nMessage == WM_COMMAND)
+    {
+        nCode = HIWORD(wParam);
+        nID = LOWORD(wParam);
+    }
+    else if (nMessage == WM_NOTIFY)
+    {
+        const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        nCode = pHeader->code;
+        nID = static_cast<UINT>(pHeader->idFrom);
+    }
+
+    if (const MessageMapEntry* pEntry = FindMessageEntry(nMessage, nCode, nID))
+    {
+        *pResult = pEntry->pfnThunk(this, wParam, lParam);
+        return TRUE;
+    }
+
+    // Commands this window does not handle go on to the application, which
+    // is how F1's ID_HELP reaches CWinApp::OnHelp.
+    if (nMessage == WM_COMMAND && nCode == 0)
+    {
+        if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->OnCmdMsg(nID, nCode))
+        {
+            *pResult = 0;
+            return TRUE;
+        }
+    }
+
+    // F1 with no Shift, Ctrl or Alt held asks for help: the command ID_HELP.
+    if (nMessage == WM_HELP)
+    {
+        const bool bModifier = (::GetKeyState(VK_SHIFT) < 0) || (::GetKeyState(VK_CONTROL) < 0) ||
+                               (::GetKeyState(VK_MENU) < 0);
+        if (!bModifier)
+        {
+            LRESULT ignored = 0;
+            OnWndMsg(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0, &ignored);
+            *pResult = TRUE;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CWnd::OnNcDestroy()
+{
+    if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->m_pMainWnd == this)
+        pApp->m_pMainWnd = nullptr;
+    ::RemovePropA(m_hWnd, kObjectProperty);
+    if (m_pfnSuper != nullptr)
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    m_pfnSuper = nullptr;
+    m_hWnd = nullptr;
+}
+
+void CWnd::SubclassWindow(HWND hWnd)
+{
+    m_hWnd = hWnd;
+    ::SetPropA(hWnd, kObjectProperty, this);
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
+}
+
+LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = FromHandle(hWnd);
+    if (pWnd == nullptr)
+        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+
+    // Saved and restored so that Default works inside nested messages too.
+    const MSG saved = pWnd->m_msgCurrent;
+    pWnd->m_msgCurrent = MSG{hWnd, nMessage, wParam, lParam, 0, {0, 0}};
+
+    LRESULT result = 0;
+    if (!pWnd->OnWndMsg(nMessage, wParam, lParam, &result))
+        result = pWnd->Default();
+
+    if (nMessage == WM_NCDESTROY)
+        pWnd->OnNcDestroy();
+    else
+        pWnd->m_msgCurrent = saved;
+    return result;
+}

@@ -1,0 +1,75 @@
+// A window of the dialog layer: the handle, its texts, and the routing of
+// its messages through the message map.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/CString.h"
+#include "platform/MessageMap.h"
+
+class CDataExchange;
+
+class CWnd : public CCmdTarget
+{
+public:
+    CWnd() = default;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+    ~CWnd() override;
+
+    HWND m_hWnd = nullptr;
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    // The object attached to a window by this layer, or null.
+    static CWnd* FromHandle(HWND hWnd);
+
+    // Texts. GetDlgItemText gives the control's whole text.
+    int GetDlgItemText(int nID, CString& rString) const;
+    void SetDlgItemText(int nID, const char* pszText);
+    void SetWindowText(const char* pszText);
+    void GetWindowText(CString& rString) const;
+    HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
+
+    LRESULT SendMessage(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return ::SendMessageA(m_hWnd, nMessage, wParam, lParam);
+    }
+
+    // The window's own system menu (bRevert FALSE), or null when it has none.
+    HMENU GetSystemMenu(BOOL bRevert) const { return ::GetSystemMenu(m_hWnd, bRevert); }
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
+    void GetClientRect(RECT* pRect) const { ::GetClientRect(m_hWnd, pRect); }
+
+    // Centres the window over hAlternateOwner, else over its owner when that
+    // is visible and not minimized, else over the screen's work area.
+    void CenterWindow(HWND hAlternateOwner = nullptr);
+
+    // Runs the data exchange: towards the controls (FALSE) or back from them
+    // (TRUE); FALSE when a text was refused.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* pDX);
+
+    // The ordinary processing of the message that is being handled now.
+    LRESULT Default();
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    // Routes one message: a map entry, or FALSE for the ordinary processing.
+    virtual BOOL OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual void OnNcDestroy();
+
+    // Attaches this object to hWnd and routes its messages through the map;
+    // the window's own procedure stays beneath it for Default.
+    void SubclassWindow(HWND hWnd);
+
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+
+private:
+    friend class CComboBox;
+    friend void DDX_Control(CDataExchange*, int, CWnd&);
+
+    WNDPROC m_pfnSuper = nullptr;
+    MSG m_msgCurrent{};
+};

@@ -1,0 +1,128 @@
+// Data exchange: texts and typing limits towards the controls, and the
+// refusal of an over-long text when OK reads them back.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestIds.h"
+#include "TestDialog.h"
+
+namespace {
+
+std::string Text(HWND hWnd)
+{
+    char szText[256] = {};
+    ::GetWindowTextA(hWnd, szText, sizeof szText);
+    return szText;
+}
+
+} // namespace
+
+TEST(DataExchange, InitialisationPutsTextsInAndEditLimitsOnTheControls)
+{
+    TestDialog dialog(IDD_TEST);
+    dialog.m_bExchange = true;
+    std::string first, second, staticText;
+    LRESULT nFirstLimit = 0, nSecondLimit = 0;
+    dialog.m_steps = {[&](TestDialog& d) {
+        first = Text(d.GetDlgItem(IDC_EDIT_FIRST));
+        second = Text(d.GetDlgItem(IDC_EDIT_SECOND));
+        staticText = Text(d.GetDlgItem(IDC_STATIC_TEXT));
+        nFirstLimit = ::SendMessageA(d.GetDlgItem(IDC_EDIT_FIRST), EM_GETLIMITTEXT, 0, 0);
+        nSecondLimit = ::SendMessageA(d.GetDlgItem(IDC_EDIT_SECOND), EM_GETLIMITTEXT, 0, 0);
+        // Typing past the limit is refused by the edit itself.
+        ::SetFocus(d.GetDlgItem(IDC_EDIT_FIRST));
+        ::SendMessageA(d.GetDlgItem(IDC_EDIT_FIRST), EM_SETSEL, 0, 0);
+        ::SendMessageA(d.GetDlgItem(IDC_EDIT_FIRST), WM_CHAR, 'x', 1);
+        first += "|" + Text(d.GetDlgItem(IDC_EDIT_FIRST));
+        d.EndDialog(-7);
+    }};
+    EXPECT_EQ(dialog.DoModal(), -7);
+    EXPECT_EQ(first, "first|first");
+    EXPECT_EQ(second, "second");
+    EXPECT_EQ(staticText, "static");
+    EXPECT_EQ(nFirstLimit, 5);
+    EXPECT_EQ(nSecondLimit, 10);
+}
+
+TEST(DataExchange, OkReadsTextsBackAndATextOfExactlyTheLimitPasses)
+{
+    TestDialog dialog(IDD_TEST);
+    dialog.m_bExchange = true;
+    dialog.m_steps = {[](TestDialog& d) {
+        d.SetDlgItemText(IDC_EDIT_FIRST, "12345");
+        d.SetDlgItemText(IDC_STATIC_TEXT, "12345678");
+        d.SetDlgItemText(IDC_EDIT_SECOND, "");
+        d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+    }};
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_strFirst, "12345");
+    EXPECT_EQ(dialog.m_strStatic, "12345678");
+    EXPECT_EQ(dialog.m_strSecond, "");
+}
+
+struct RefusalCase
+{
+    int nId;            // the control given an over-long text
+    const char* pszText;
+    const char* pszExpectedBox;
+    bool bEdit;
+};
+
+class DataExchangeRefusal : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(DataExchangeRefusal, ShowsTheBoxFocusesTheControlAndKeepsTheDialogOpen)
+{
+    const RefusalCase& c = GetParam();
+    TestDialog dialog(IDD_TEST);
+    dialog.m_bExchange = true;
+    std::string boxText, boxCaption;
+    HWND hFocusAfter = nullptr, hControl = nullptr;
+    DWORD nSelStart = 1, nSelEnd = 0;
+    bool bOpenAfterBox = false;
+
+    dialog.m_steps = {
+        [&](TestDialog& d) {
+            hControl = d.GetDlgItem(c.nId);
+            d.SetDlgItemText(c.nId, c.pszText);
+            d.SetDlgItemText(IDC_EDIT_SECOND, "changed");
+            ::SetFocus(d.GetDlgItem(IDOK));
+            // The box runs its own modal loop; the next steps run inside it.
+            d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+        },
+        [&](TestDialog& d) {
+            const HWND hBox = FindMessageBox(d.m_hWnd);
+            ASSERT_NE(hBox, nullptr) << "no refusal box";
+            boxText = MessageBoxText(hBox);
+            char szCaption[128] = {};
+            ::GetWindowTextA(hBox, szCaption, sizeof szCaption);
+            boxCaption = szCaption;
+            ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        },
+        [&](TestDialog& d) {
+            bOpenAfterBox = ::IsWindow(d.m_hWnd) && FindMessageBox(d.m_hWnd) == nullptr;
+            hFocusAfter = ::GetFocus();
+            ::SendMessageA(hControl, EM_GETSEL, reinterpret_cast<WPARAM>(&nSelStart), reinterpret_cast<LPARAM>(&nSelEnd));
+            d.EndDialog(-7);
+        }};
+    EXPECT_EQ(dialog.DoModal(), -7) << "OK closed the dialog despite the refusal";
+    EXPECT_EQ(boxText, c.pszExpectedBox);
+    EXPECT_EQ(boxCaption, "framework_tests");
+    EXPECT_TRUE(bOpenAfterBox);
+    EXPECT_EQ(hFocusAfter, hControl) << "the focus did not move to the refused control";
+    if (c.bEdit)
+    {
+        EXPECT_EQ(nSelStart, 0u);
+        EXPECT_EQ(nSelEnd, static_cast<DWORD>(std::strlen(c.pszText))) << "the refused text was not selected";
+    }
+    // The exchange stopped at the refusal: the field after it was not read back.
+    EXPECT_EQ(dialog.m_strSecond, "second");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OverLongTexts, DataExchangeRefusal,
+    ::testing::Values(RefusalCase{IDC_EDIT_FIRST, "123456", "Please enter no more than 5 characters.", true},
+                      RefusalCase{IDC_STATIC_TEXT, "123456789", "Please enter no more than 8 characters.", false}),
+    [](const auto& param) { return param.index == 0 ? std::string("Edit") : std::string("Static"); });

@@ -1,0 +1,12 @@
+#pragma once
+
+#define IDD_TEST 200
+#define IDD_TEST_NO_BUTTONS 201
+#define IDD_TEST_PLACED 202
+#define IDD_MISSING 299
+
+#define IDC_EDIT_FIRST 1001
+#define IDC_EDIT_SECOND 1002
+#define IDC_STATIC_TEXT 1003
+#define IDC_OTHER 1004
+#define IDC_SPINNER 1005

@@ -1,0 +1,184 @@
+// Modal dialogs: results, ownership and disabling, nesting, centring, and
+// the keys and buttons that end them.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestIds.h"
+#include "TestDialog.h"
+
+namespace {
+
+RECT WindowRect(HWND hWnd)
+{
+    RECT rect{};
+    ::GetWindowRect(hWnd, &rect);
+    return rect;
+}
+
+POINT Centre(const RECT& rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+} // namespace
+
+TEST(ModalDialog, DoModalGivesTheEndDialogResultOrMinusOneWithoutTemplate)
+{
+    TestDialog dialog(IDD_TEST);
+    dialog.m_steps = {[](TestDialog& d) { d.EndDialog(-7); }};
+    EXPECT_EQ(dialog.DoModal(), -7);
+    EXPECT_EQ(dialog.m_hWnd, nullptr) << "the object kept the handle of a destroyed window";
+
+    TestDialog missing(IDD_MISSING);
+    EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
+{
+    TestApp& app = TheTestApp();
+    TestDialog mainDialog(IDD_TEST);
+    HWND hOwner = nullptr;
+    BOOL bMainEnabledDuring = TRUE, bMainEnabledAfter = FALSE, bNestedOwnerEnabled = TRUE;
+    HWND hNestedOwner = nullptr;
+    HWND hMain = nullptr;
+    INT_PTR nChildResult = 0;
+
+    mainDialog.m_steps = {
+        [&](TestDialog& d) {
+            app.m_pMainWnd = &d;
+            hMain = d.m_hWnd;
+            TestDialog child(IDD_TEST_NO_BUTTONS);
+            child.m_steps = {[&](TestDialog& c) {
+                hOwner = ::GetWindow(c.m_hWnd, GW_OWNER);
+                bMainEnabledDuring = ::IsWindowEnabled(d.m_hWnd);
+                // A dialog opened from the child is owned by the main window too,
+                // and the child is disabled while it runs.
+                TestDialog grandChild(IDD_TEST_NO_BUTTONS, &c);
+                grandChild.m_steps = {[&](TestDialog& g) {
+                    hNestedOwner = ::GetWindow(g.m_hWnd, GW_OWNER);
+                    bNestedOwnerEnabled = ::IsWindowEnabled(c.m_hWnd);
+                    g.EndDialog(3);
+                }};
+                grandChild.DoModal();
+                c.EndDialog(-7);
+            }};
+            nChildResult = child.DoModal();
+            bMainEnabledAfter = ::IsWindowEnabled(d.m_hWnd);
+        },
+        [](TestDialog& d) { d.EndDialog(IDOK); }};
+    mainDialog.DoModal();
+
+    EXPECT_EQ(nChildResult, -7);
+    EXPECT_EQ(hOwner, hMain) << "the child was not owned by the main window";
+    EXPECT_FALSE(bMainEnabledDuring) << "the main window stayed enabled under its modal child";
+    EXPECT_TRUE(bMainEnabledAfter) << "the main window was not enabled again";
+    EXPECT_NE(hNestedOwner, nullptr) << "the nested dialog had no owner";
+    EXPECT_FALSE(bNestedOwnerEnabled) << "the nested dialog's parent stayed enabled";
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << "m_pMainWnd outlived the main window";
+}
+
+TEST(ModalDialog, IsCentredOverItsOwnerOrTheScreenUnlessTheTemplatePlacesIt)
+{
+    RECT work{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+
+    TestDialog owner(IDD_TEST);
+    POINT ownerCentre{}, childCentre{}, screenCentre{}, placedCentre{};
+    RECT ownerRect{};
+    owner.m_steps = {[&](TestDialog& d) {
+                         ownerCentre = Centre(WindowRect(d.m_hWnd));
+                         ::MoveWindow(d.m_hWnd, 20, 30, 500, 400, TRUE);
+                         // Only a visible owner is centred over.
+                         ::ShowWindow(d.m_hWnd, SW_SHOW);
+                         ownerRect = WindowRect(d.m_hWnd);
+                         TestDialog child(IDD_TEST_NO_BUTTONS, &d);
+                         child.m_steps = {[&](TestDialog& c) {
+                             childCentre = Centre(WindowRect(c.m_hWnd));
+                             c.EndDialog(1);
+                         }};
+                         child.DoModal();
+                         TestDialog placed(IDD_TEST_PLACED, &d);
+                         placed.m_steps = {[&](TestDialog& p) {
+                             placedCentre = Centre(WindowRect(p.m_hWnd));
+                             p.EndDialog(1);
+                         }};
+                         placed.DoModal();
+                     },
+                     [](TestDialog& d) { d.EndDialog(1); }};
+    owner.DoModal();
+    screenCentre = Centre(work);
+
+    EXPECT_NEAR(ownerCentre.x, screenCentre.x, 1);
+    EXPECT_NEAR(ownerCentre.y, screenCentre.y, 1);
+    const POINT ownerRectCentre = Centre(ownerRect);
+    EXPECT_NEAR(childCentre.x, ownerRectCentre.x, 1);
+    EXPECT_NEAR(childCentre.y, ownerRectCentre.y, 1);
+    EXPECT_FALSE(placedCentre.x == ownerRectCentre.x && placedCentre.y == ownerRectCentre.y)
+        << "a template with its own position was centred";
+}
+
+struct EndingCase
+{
+    const char* pszName;
+    UINT nTemplate;
+    // Focus the control with this id first (0: leave the focus alone).
+    int nFocusId;
+    UINT vk;        // a key posted to the focused control, or 0
+    UINT nMessage;  // else this message sent to the dialog
+    INT_PTR nExpected;
+    const char* pszExpectedHandler;
+};
+
+class DialogEnding : public ::testing::TestWithParam<EndingCase>
+{
+};
+
+TEST_P(DialogEnding, EndsWithTheExpectedResult)
+{
+    const EndingCase& c = GetParam();
+    TestDialog dialog(c.nTemplate);
+    dialog.m_steps = {[&](TestDialog& d) {
+                          // As the dialog manager moves the focus, so that a
+                          // focused push button becomes the default one.
+                          if (c.nFocusId != 0)
+                              d.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.GetDlgItem(c.nFocusId)), TRUE);
+                          if (c.vk != 0)
+                              d.PostKey(::GetFocus(), c.vk);
+                          else
+                              d.Post(c.nMessage);
+                      },
+                      [](TestDialog& d) { d.EndDialog(-7); }};
+    EXPECT_EQ(dialog.DoModal(), c.nExpected) << c.pszName;
+    const bool bLogged = std::find(dialog.m_log.begin(), dialog.m_log.end(), c.pszExpectedHandler) != dialog.m_log.end();
+    EXPECT_TRUE(bLogged) << c.pszName << ": " << c.pszExpectedHandler << " was not called";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndButtons, DialogEnding,
+    ::testing::Values(
+        EndingCase{"Enter presses the default button", IDD_TEST, IDC_EDIT_FIRST, VK_RETURN, 0, IDOK, "OnOK"},
+        EndingCase{"Enter on a focused push button presses it", IDD_TEST, IDC_OTHER, VK_RETURN, 0, -7, "OnOther"},
+        EndingCase{"Enter without any button is OK", IDD_TEST_NO_BUTTONS, IDC_EDIT_FIRST, VK_RETURN, 0, IDOK, "OnOK"},
+        EndingCase{"Escape is Cancel", IDD_TEST, IDC_EDIT_FIRST, VK_ESCAPE, 0, IDCANCEL, "OnCancel"},
+        EndingCase{"Escape without any button is Cancel", IDD_TEST_NO_BUTTONS, 0, VK_ESCAPE, 0, IDCANCEL, "OnCancel"},
+        EndingCase{"the close box is Cancel", IDD_TEST, 0, 0, WM_CLOSE, IDCANCEL, "OnCancel"},
+        EndingCase{"the close box without buttons is Cancel", IDD_TEST_NO_BUTTONS, 0, 0, WM_CLOSE, IDCANCEL, "OnCancel"}),
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
+
+TEST(Application, IsNamedAfterTheExecutableWithoutExtension)
+{
+    EXPECT_STREQ(TheTestApp().AppName(), "framework_tests");
+}
+
+TEST(Application, InitInstanceFalseEndsWithoutAMessageLoop)
+{
+    TestApp& app = TheTestApp();
+    // A loop, were one started, would end at once on this instead of hanging.
+    ::PostQuitMessage(0);
+    const int nRunsBefore = app.m_nRunCalls;
+    EXPECT_EQ(RunApplication(::GetModuleHandleA(nullptr)), 0);
+    EXPECT_EQ(app.m_nRunCalls, nRunsBefore);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+}

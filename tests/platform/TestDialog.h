@@ -1,0 +1,85 @@
+// A dialog for tests of the dialog layer: it runs a list of steps inside its
+// own modal loop (or a nested one), one at a time, each once whatever the one
+// before it posted or typed has been handled.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Framework.h"
+
+class TestApp : public CWinApp
+{
+public:
+    TestApp() : CWinApp(nullptr) {}
+    int m_nHelpCalls = 0;
+    int m_nRunCalls = 0;
+    int Run() override
+    {
+        ++m_nRunCalls;
+        return CWinApp::Run();
+    }
+
+private:
+    void OnHelpCounted()
+    {
+        ++m_nHelpCalls;
+        OnHelp();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+TestApp& TheTestApp();
+
+class TestDialog : public CDialog
+{
+public:
+    using Step = std::function<void(TestDialog&)>;
+
+    explicit TestDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr) : CDialog(nIDTemplate, pParentWnd) {}
+
+    std::vector<Step> m_steps;
+    bool m_bExchange = false;     // exchange the fields below in DoDataExchange
+    CString m_strFirst = "first";
+    CString m_strSecond = "second";
+    CString m_strStatic = "static";
+    std::vector<std::string> m_log;  // what the handlers saw, in order
+
+    void Post(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) { ::PostMessageA(m_hWnd, nMessage, wParam, lParam); }
+    void PostKey(HWND hTarget, UINT vk);
+    // A key as the keyboard gives it, through the system's input queue.
+    static void TypeKey(UINT vk, bool bDown);
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    LRESULT OnTimer(WPARAM wParam, LPARAM);
+    void OnOther();
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt);
+    void OnSpinDelta(NMHDR* pHeader, LRESULT* pResult);
+    size_t m_nStep = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+// A second layer of map, to prove what a derived map does not list reaches
+// the base's, and that the derived entry wins where both list a message.
+class DerivedTestDialog : public TestDialog
+{
+public:
+    using TestDialog::TestDialog;
+
+private:
+    void OnOtherDerived();
+    DECLARE_MESSAGE_MAP()
+};
+
+// The window of a message box owned by hOwner, or null.
+HWND FindMessageBox(HWND hOwner);
+// The text of the message box's message.
+std::string MessageBoxText(HWND hBox);
