@@ -1,0 +1,37 @@
+#pragma once
+
+// The text of one page of the hex view: up to 32 lines of 16 bytes, each
+// line its block offset, the bytes in hexadecimal and the bytes as
+// characters. No window code: the hex view window puts the text into its
+// page control.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+inline constexpr uint32_t kHexPageLines = 32;
+inline constexpr uint32_t kHexLineBytes = 16;
+
+// A line is the sum of its columns; the buffer sizes below follow from it.
+inline constexpr std::size_t kHexOffsetColumn = 9;  // "%08X:"
+inline constexpr std::size_t kHexByteColumn = 3;    // " %02X", once per byte
+inline constexpr std::size_t kHexSeparator = 1;     // "|"
+inline constexpr std::size_t kHexCharColumn = 1;    // one character per byte
+inline constexpr std::size_t kHexLineFeed = 1;      // "\n"
+inline constexpr std::size_t kHexCharsStart = kHexOffsetColumn + kHexLineBytes * kHexByteColumn + kHexSeparator;
+inline constexpr std::size_t kHexLineLength = kHexCharsStart + kHexLineBytes * kHexCharColumn + kHexLineFeed;
+inline constexpr std::size_t kHexPageLength = kHexPageLines * kHexLineLength;
+inline constexpr std::size_t kHexPageBufferSize = 2560;
+static_assert(kHexCharsStart == 58);
+static_assert(kHexLineLength == 75);
+static_assert(kHexPageLength == 2400 && kHexPageLength <= kHexPageBufferSize);
+
+// Whether the byte shows as itself in the character column; a blank stands
+// in for the others (control characters and the two quotes).
+bool IsPrintableByte(uint8_t byte);
+
+// The page that starts at nOffset of the nSize bytes at pData. No page
+// (std::nullopt) for a null pData or an offset past the end; the empty text
+// for an offset at the end. Reads nothing at or beyond nSize.
+std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset);
