@@ -1,0 +1,14 @@
+// The list of running processes as the process list control shows it: one
+// label per process of a snapshot, in the snapshot's order.
+#pragma once
+
+#include <string>
+
+#include "platform/CComboBox.h"
+
+// Rebuilds the list from a new snapshot; the list is left with no selection.
+void FillProcessList(CComboBox& list);
+
+// The whole text of the selected entry, or the empty text when none is
+// selected; never what was typed into the box's edit field.
+std::string SelectedProcessLabel(const CComboBox& list);
