@@ -1,0 +1,41 @@
+// ParseHexValue on arbitrary text, held to glibc's "0x%08X" scan (with the
+// one known difference, an inner radix prefix, taken out as in the tests).
+
+#include "memory/HexValue.h"
+#include "tests/memory/HexTexts.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    // An exactly-sized, terminated copy: a read past the terminator faults.
+    const auto text = std::make_unique<char[]>(size + 1);
+    std::memcpy(text.get(), data, size);
+    text[size] = '\0';
+
+    constexpr uint32_t kUntouched = 0xA5A5A5A5u;
+    uint32_t value = kUntouched;
+    const bool accepted = ParseHexValue(text.get(), value);
+    if (!accepted && value != kUntouched)
+    {
+        std::fprintf(stderr, "refused text changed the value to 0x%08X\n", value);
+        std::abort();
+    }
+
+    unsigned int reference = 0;
+    const int assigned = hex_texts::HasInnerRadixPrefix(text.get())
+                             ? std::sscanf(text.get(), "0x%10X", &reference)
+                             : std::sscanf(text.get(), "0x%08X", &reference);
+    if (accepted != (assigned == 1) || (accepted && value != reference))
+    {
+        std::fprintf(stderr, "ours %s 0x%08X, glibc %d 0x%08X\n", accepted ? "accepted" : "refused", value, assigned,
+                     reference);
+        std::abort();
+    }
+    return 0;
+}
