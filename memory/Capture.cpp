@@ -1,0 +1,74 @@
+#include "memory/Capture.h"
+
+#include "memory/HexValue.h"
+#include "platform/Handle.h"
+
+#include <windows.h>
+
+#include <new>
+
+namespace
+{
+
+constexpr char kReadFailedFormat[] = "Error - ReadProcessMemory:\n%s";
+
+// The system text is at most 255 characters (FormatLastError's area), so the
+// formatted message always fits its area, and stays under wsprintfA's own
+// limit of 1024 characters.
+constexpr size_t kSystemTextSize = 256;
+constexpr size_t kMessageSize = 512;
+static_assert(sizeof(kReadFailedFormat) - sizeof("%s") + kSystemTextSize <= kMessageSize);
+static_assert(kMessageSize <= 1024);
+
+} // namespace
+
+CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize,
+                            StatusOutput& status)
+{
+    CapturedBlock block;
+
+    // Only the identifier at the head of the entry is read; " - name" is ignored.
+    uint32_t processId = 0;
+    uint32_t base = 0;
+    uint32_t size = 0;
+    if (pszEntry == nullptr || *pszEntry == '\0' || !ParseHexValue(pszEntry, processId))
+        return block;
+    if (!ParseHexValue(pszBase, base) || !ParseHexValue(pszSize, size))
+        return block;
+
+    EnableDebugPrivilege();
+
+    const ProcessHandle process(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    if (!process) {
+        status.Write("Cann't open process!");
+        return block;
+    }
+    status.Write("Open process...");
+
+    std::unique_ptr<unsigned char[]> pData(new (std::nothrow) unsigned char[size]);
+    if (!pData) {
+        status.Write("Error - Out of memory!");
+        return block;
+    }
+
+    SIZE_T cbRead = 0;
+    if (!ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(base)),
+                           pData.get(), size, &cbRead)) {
+        // Nothing may run between the failed read and FormatLastError, or the
+        // text would describe some other call's error.
+        char szText[kSystemTextSize];
+        szText[0] = '\0';
+        FormatLastError(szText);
+        char szMessage[kMessageSize];
+        wsprintfA(szMessage, kReadFailedFormat, szText);
+        status.Write(szMessage);
+        // Whatever part was read is dropped with the buffer: never a partial block.
+        return block;
+    }
+
+    status.Write("Dump complite...");
+    block.m_pData = std::move(pData);
+    block.m_nCount = static_cast<uint32_t>(cbRead);
+    return block;
+}

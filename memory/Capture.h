@@ -1,0 +1,47 @@
+// Copies one range of another process's memory into a buffer of our own.
+//
+// To use: pass the selected process entry's text ("0x%08X - name"), the base
+// and size texts ("0x%08X") and where status texts go. An empty block means
+// the capture failed or was refused; otherwise the block holds exactly the
+// requested bytes and the caller owns them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// The result of a capture. The empty block has no buffer and a count of 0; a
+// range that is only partly readable never gives a partial block.
+struct CapturedBlock {
+    std::unique_ptr<unsigned char[]> m_pData;
+    uint32_t m_nCount = 0;
+
+    explicit operator bool() const { return m_pData != nullptr; }
+};
+
+// Receives whole status texts, each replacing the one before; the main dialog
+// writes them into its status line.
+class StatusOutput {
+public:
+    virtual void Write(const char* pszText) = 0;
+
+protected:
+    ~StatusOutput() = default;
+};
+
+// Texts that do not parse end the capture silently: nothing written, nothing
+// opened, nothing allocated. Every other outcome is reported on `status`.
+CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize,
+                            StatusOutput& status);
+
+// Writes the system's message text for the calling thread's last error code
+// into `szText`, carriage return and line feed included. A text of more than
+// 255 characters keeps its first 255. When the system has no text for the code
+// the area is left as the caller set it, so the caller puts an empty text there
+// first. Call it directly after the failing call: anything in between may
+// change the last error.
+void FormatLastError(char (&szText)[256]);
+
+// Enables "SeDebugPrivilege" in this process's token, so that processes of
+// other users can be opened. Failures are ignored: the capture goes on and
+// finds out when it opens the process. The privilege is never disabled again.
+void EnableDebugPrivilege();

@@ -1,0 +1,53 @@
+#include "EndedProcess.h"
+
+#include "HelperPath.h"
+#include "platform/Handle.h"
+
+namespace
+{
+
+constexpr DWORD kExitTimeoutMs = 10000;
+constexpr DWORD kGoneTimeoutMs = 10000;
+constexpr DWORD kPollMs = 50;
+
+bool CanOpen(DWORD processId)
+{
+    const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, processId));
+    return static_cast<bool>(process);
+}
+
+} // namespace
+
+DWORD EndedProcessId(std::string& failure)
+{
+    std::string commandLine = "\"" + HelperPath("kav_exit_at_once.exe") + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+        failure = "cannot start " + commandLine + ", error " + std::to_string(GetLastError());
+        return 0;
+    }
+    const DWORD processId = started.dwProcessId;
+    {
+        // Our own handles keep the process object, and with it the
+        // identifier, alive; they go before the identifier is checked.
+        const ProcessHandle process(started.hProcess);
+        const ThreadHandle thread(started.hThread);
+        if (WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0) {
+            TerminateProcess(process.get(), 1);
+            failure = "the helper did not end within " + std::to_string(kExitTimeoutMs) + " ms";
+            return 0;
+        }
+    }
+    for (DWORD waitedMs = 0; CanOpen(processId); waitedMs += kPollMs) {
+        if (waitedMs >= kGoneTimeoutMs) {
+            failure = "the ended helper's id " + std::to_string(processId) + " could still be opened after " +
+                      std::to_string(kGoneTimeoutMs) + " ms";
+            return 0;
+        }
+        Sleep(kPollMs);
+    }
+    return processId;
+}

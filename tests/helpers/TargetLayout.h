@@ -1,0 +1,33 @@
+// Where the target helper puts its known bytes. Shared by the helper and the
+// tests that read it, so both sides agree on every address and byte.
+#pragma once
+
+#include <cstdint>
+
+namespace TargetLayout
+{
+
+// Read/write, filled with the pattern, and nothing mapped directly after it:
+// a read that runs past its end fails. Under Wine, what VirtualQuery shows is
+// no guide to that: free space low in the address space is mapped (reads give
+// zeros), while Wine's own reservations higher up are not. The helper places
+// the block in such a reservation and checks by reading.
+constexpr uint32_t kPatternBase = 0x50000000;
+constexpr uint32_t kPatternSize = 0x10000;
+
+// One 64 KiB reservation: a read/write page with the pattern, a committed
+// PAGE_NOACCESS page, another read/write page with the pattern; the rest of
+// the reservation stays reserved.
+constexpr uint32_t kGuardedBase = 0x50100000;
+constexpr uint32_t kPageSize = 0x1000;
+constexpr uint32_t kNoAccessPage = kGuardedBase + kPageSize;
+constexpr uint32_t kGuardedSize = 3 * kPageSize;
+
+// The byte the helper writes at `address`: neighbouring addresses differ and
+// the sequence does not repeat every 256 bytes, so a shifted copy shows.
+constexpr unsigned char PatternByte(uint32_t address)
+{
+    return static_cast<unsigned char>((address * 2654435761u) >> 24);
+}
+
+} // namespace TargetLayout

@@ -1,0 +1,279 @@
+#include "memory/Capture.h"
+
+#include "EndedProcess.h"
+#include "ProcessUsage.h"
+#include "RecordingStatus.h"
+#include "TargetLayout.h"
+#include "TargetProcess.h"
+#include "memory/HexValue.h"
+#include "platform/Handle.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+using Texts = std::vector<std::string>;
+using namespace TargetLayout;
+
+std::string Hex(uint32_t value)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof(szText), "0x%08X", value);
+    return szText;
+}
+
+// The system's text for an error code, as FormatMessage gives it.
+std::string SystemText(DWORD code)
+{
+    char* pszMessage = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, code,
+                   MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&pszMessage), 0,
+                   nullptr);
+    const LocalMemory message(pszMessage);
+    return pszMessage != nullptr ? pszMessage : "";
+}
+
+// What one request of the system itself gives for the range: the reference
+// a capture must agree with.
+struct DirectRead {
+    bool m_bOk = false;
+    DWORD m_dwError = 0;
+    std::vector<unsigned char> m_bytes;
+};
+
+DirectRead ReadDirectly(DWORD processId, uint32_t base, uint32_t size)
+{
+    DirectRead result;
+    const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, processId));
+    result.m_bytes.resize(size);
+    SIZE_T cbRead = 0;
+    result.m_bOk = process && ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(uintptr_t{base}),
+                                                result.m_bytes.data(), size, &cbRead);
+    result.m_dwError = result.m_bOk ? 0 : GetLastError();
+    return result;
+}
+
+std::string ReadFailedText(DWORD code)
+{
+    return "Error - ReadProcessMemory:\n" + SystemText(code);
+}
+
+class CaptureTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_target.IsReady()) << m_target.Failure(); }
+
+    CapturedBlock Capture(uint32_t base, uint32_t size)
+    {
+        return CaptureMemory(m_target.EntryText().c_str(), Hex(base).c_str(), Hex(size).c_str(),
+                             m_status);
+    }
+
+    TargetProcess m_target;
+    RecordingStatus m_status;
+};
+
+TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
+{
+    const struct {
+        uint32_t m_nBase;
+        uint32_t m_nSize;
+    } ranges[] = {
+        {kPatternBase, kPatternSize},
+        {kPatternBase + 0x123, 0x777},
+        {kPatternBase + kPatternSize - 1, 1},
+        {kGuardedBase, kPageSize},
+    };
+    for (size_t i = 0; i < std::size(ranges); ++i) {
+        m_status.m_texts.clear();
+        const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."})) << "range " << i;
+        ASSERT_TRUE(block) << "range " << i;
+        ASSERT_EQ(block.m_nCount, ranges[i].m_nSize) << "range " << i;
+        uint32_t nWrong = 0;
+        for (uint32_t offset = 0; offset < block.m_nCount; ++offset) {
+            if (block.m_pData[offset] != PatternByte(ranges[i].m_nBase + offset))
+                ++nWrong;
+        }
+        EXPECT_EQ(nWrong, 0u) << "range " << i << ": bytes differing from the target's";
+    }
+}
+
+TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnErrorText)
+{
+    const struct {
+        uint32_t m_nBase;
+        uint32_t m_nSize;
+    } ranges[] = {
+        {kPatternBase + kPatternSize - 0x10, 0x20},
+        {kPatternBase + kPatternSize - 1, 2},
+        {kPatternBase, kPatternSize + 1},
+        {kPatternBase + kPatternSize, 1},
+        {kPatternBase, 0x01000000},
+    };
+    for (size_t i = 0; i < std::size(ranges); ++i) {
+        const DirectRead direct = ReadDirectly(m_target.Id(), ranges[i].m_nBase, ranges[i].m_nSize);
+        ASSERT_FALSE(direct.m_bOk) << "range " << i << ": the fixture's range should not be readable";
+        EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_NOACCESS)) << "range " << i;
+
+        m_status.m_texts.clear();
+        const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadFailedText(direct.m_dwError)}))
+            << "range " << i;
+        EXPECT_FALSE(block) << "range " << i;
+        EXPECT_EQ(block.m_nCount, 0u) << "range " << i;
+    }
+    // The system's text goes in untrimmed, line end and all.
+    EXPECT_EQ(ReadFailedText(ERROR_NOACCESS), "Error - ReadProcessMemory:\nNo access to memory location.\r\n");
+}
+
+// Where the outcome is the system's to decide (a no-access page, zero bytes,
+// the image header at the default base), the capture gives what one read
+// of the system gives: the same bytes, or the same error.
+TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
+{
+    const struct {
+        const char* m_pszWhat;
+        uint32_t m_nBase;
+        uint32_t m_nSize;
+    } ranges[] = {
+        {"across the no-access page", kGuardedBase, kGuardedSize},
+        {"the no-access page alone", kNoAccessPage, kPageSize},
+        {"zero bytes in the block", kPatternBase, 0},
+        {"zero bytes where nothing is allocated", kPatternBase + kPatternSize, 0},
+        {"the main dialog's default range", 0x00400000, 0x00001000},
+    };
+    for (size_t i = 0; i < std::size(ranges); ++i) {
+        const auto& range = ranges[i];
+        const DirectRead direct = ReadDirectly(m_target.Id(), range.m_nBase, range.m_nSize);
+        m_status.m_texts.clear();
+        const CapturedBlock block = Capture(range.m_nBase, range.m_nSize);
+        if (!direct.m_bOk) {
+            EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadFailedText(direct.m_dwError)}))
+                << i << ": " << range.m_pszWhat;
+            EXPECT_FALSE(block) << i << ": " << range.m_pszWhat;
+            continue;
+        }
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."})) << i << ": " << range.m_pszWhat;
+        ASSERT_TRUE(block) << i << ": " << range.m_pszWhat;
+        ASSERT_EQ(block.m_nCount, range.m_nSize) << i << ": " << range.m_pszWhat;
+        EXPECT_TRUE(std::equal(direct.m_bytes.begin(), direct.m_bytes.end(), block.m_pData.get()))
+            << i << ": " << range.m_pszWhat;
+    }
+}
+
+TEST_F(CaptureTest, SizeNoBufferCanHoldReportsOutOfMemoryAfterOpening)
+{
+    const CapturedBlock block = Capture(kPatternBase, 0xFFFFFFFF);
+    EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Error - Out of memory!"}));
+    EXPECT_FALSE(block);
+    EXPECT_EQ(block.m_nCount, 0u);
+}
+
+TEST_F(CaptureTest, OnlyTheIdentifierAtTheHeadOfTheEntryCounts)
+{
+    char szBare[16];
+    std::snprintf(szBare, sizeof(szBare), "0x%lX", m_target.Id());
+    const std::string entries[] = {
+        m_target.EntryText(),
+        szBare,
+        Hex(m_target.Id()) + " - some other name.exe",
+    };
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        m_status.m_texts.clear();
+        const CapturedBlock block = CaptureMemory(entries[i].c_str(), Hex(kPatternBase).c_str(), "0x10", m_status);
+        EXPECT_TRUE(block) << i << ": \"" << entries[i] << "\"";
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."})) << i << ": \"" << entries[i] << "\"";
+    }
+
+    uint32_t processId = 0;
+    EXPECT_TRUE(ParseHexValue("0x000001A4 - a.exe", processId));
+    EXPECT_EQ(processId, 420u);
+}
+
+TEST_F(CaptureTest, TextsThatDoNotParseEndSilently)
+{
+    const std::string entry = m_target.EntryText();
+    const std::string base = Hex(kPatternBase);
+    const struct {
+        const char* m_pszEntry;
+        const char* m_pszBase;
+        const char* m_pszSize;
+    } cases[] = {
+        {"", base.c_str(), "0x10"},
+        {"- kav_target.exe", base.c_str(), "0x10"},
+        {"0X00000001 - a.exe", base.c_str(), "0x10"},
+        {entry.c_str(), "", "0x10"},
+        {entry.c_str(), "10000000", "0x10"},
+        {entry.c_str(), "0xg1", "0x10"},
+        {entry.c_str(), base.c_str(), ""},
+        {entry.c_str(), base.c_str(), "0x"},
+        {entry.c_str(), base.c_str(), " 0x10"},
+    };
+    const unsigned nHandlesBefore = CountOpenHandles();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const CapturedBlock block = CaptureMemory(cases[i].m_pszEntry, cases[i].m_pszBase, cases[i].m_pszSize, m_status);
+        EXPECT_FALSE(block) << "case " << i;
+        EXPECT_EQ(block.m_nCount, 0u) << "case " << i;
+        EXPECT_EQ(m_status.m_texts, Texts{}) << "case " << i;
+    }
+    EXPECT_EQ(CountOpenHandles(), nHandlesBefore);
+}
+
+TEST(CaptureOfEndedProcess, ReportsThatTheProcessCannotBeOpened)
+{
+    std::string failure;
+    const DWORD processId = EndedProcessId(failure);
+    ASSERT_NE(processId, 0u) << failure;
+
+    RecordingStatus status;
+    const CapturedBlock block = CaptureMemory(Hex(processId).c_str(), "0x00400000", "0x00001000", status);
+    EXPECT_EQ(status.m_texts, Texts{"Cann't open process!"});
+    EXPECT_FALSE(block);
+}
+
+// Every path closes what it opened and frees what it allocated: a leaked
+// handle shows in the count, a leaked 16 MiB buffer in the committed memory.
+TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
+{
+    std::string failure;
+    const DWORD endedId = EndedProcessId(failure);
+    ASSERT_NE(endedId, 0u) << failure;
+    const std::string entry = m_target.EntryText();
+    const std::string base = Hex(kPatternBase);
+    const std::string pastEnd = Hex(0x01000000);
+    const std::string ended = Hex(endedId);
+    const struct {
+        const char* m_pszEntry;
+        const char* m_pszSize;
+        Texts m_texts;
+    } paths[] = {
+        {entry.c_str(), "0x1000", {"Open process...", "Dump complite..."}},
+        {entry.c_str(), pastEnd.c_str(), {"Open process...", ReadFailedText(ERROR_NOACCESS)}},
+        {entry.c_str(), "0xFFFFFFFF", {"Open process...", "Error - Out of memory!"}},
+        {entry.c_str(), "0x", {}},
+        {ended.c_str(), "0x10", {"Cann't open process!"}},
+    };
+
+    const unsigned nHandlesBefore = CountOpenHandles();
+    const uint64_t cbCommittedBefore = CommittedPrivateBytes();
+    for (int round = 0; round < 25; ++round) {
+        for (size_t i = 0; i < std::size(paths); ++i) {
+            m_status.m_texts.clear();
+            const CapturedBlock block = CaptureMemory(paths[i].m_pszEntry, base.c_str(), paths[i].m_pszSize, m_status);
+            ASSERT_EQ(m_status.m_texts, paths[i].m_texts) << "round " << round << ", path " << i;
+            ASSERT_EQ(static_cast<bool>(block), i == 0) << "round " << round << ", path " << i;
+        }
+    }
+    EXPECT_EQ(CountOpenHandles(), nHandlesBefore);
+    // The test's own strings may grow the heap a little; one lost buffer is 16 MiB.
+    const int64_t cbGrowth = static_cast<int64_t>(CommittedPrivateBytes() - cbCommittedBefore);
+    EXPECT_LT(cbGrowth, 0x400000) << "committed before: " << cbCommittedBefore;
+}
+
+} // namespace

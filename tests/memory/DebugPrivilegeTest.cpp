@@ -1,0 +1,73 @@
+#include "memory/Capture.h"
+
+#include "EndedProcess.h"
+#include "ProcessUsage.h"
+#include "RecordingStatus.h"
+#include "platform/Handle.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+// Whether "SeDebugPrivilege" is enabled in this process's token; false also
+// when the token does not hold it at all.
+bool DebugPrivilegeEnabled()
+{
+    HANDLE hToken = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken))
+        return false;
+    const TokenHandle token(hToken);
+    LUID debug = {};
+    if (!LookupPrivilegeValueA(nullptr, "SeDebugPrivilege", &debug))
+        return false;
+    DWORD cbNeeded = 0;
+    GetTokenInformation(token.get(), TokenPrivileges, nullptr, 0, &cbNeeded);
+    std::vector<unsigned char> buffer(cbNeeded);
+    if (!GetTokenInformation(token.get(), TokenPrivileges, buffer.data(), cbNeeded, &cbNeeded))
+        return false;
+    const auto* pPrivileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
+    for (DWORD i = 0; i < pPrivileges->PrivilegeCount; ++i) {
+        const LUID_AND_ATTRIBUTES& entry = pPrivileges->Privileges[i];
+        if (entry.Luid.LowPart == debug.LowPart && entry.Luid.HighPart == debug.HighPart)
+            return (entry.Attributes & SE_PRIVILEGE_ENABLED) != 0;
+    }
+    return false;
+}
+
+// The privilege stays enabled once set, so this runs as a test process of its
+// own (see windows.cmake): it needs a token where it starts disabled.
+TEST(DebugPrivilegeFreshProcess, EnabledByTheFirstCaptureThatGetsPastItsTextsAndKept)
+{
+    ASSERT_FALSE(DebugPrivilegeEnabled()) << "the privilege should start disabled in a fresh process";
+    std::string failure;
+    const DWORD endedId = EndedProcessId(failure);
+    ASSERT_NE(endedId, 0u) << failure;
+    char szEntry[16];
+    std::snprintf(szEntry, sizeof(szEntry), "0x%08lX", endedId);
+
+    RecordingStatus status;
+    EXPECT_FALSE(CaptureMemory(szEntry, "0x00400000", "0x", status));
+    EXPECT_FALSE(CaptureMemory("", "0x00400000", "0x10", status));
+    EXPECT_FALSE(DebugPrivilegeEnabled()) << "a capture refused at its texts must not reach the privilege";
+
+    EXPECT_FALSE(CaptureMemory(szEntry, "0x00400000", "0x10", status));
+    EXPECT_TRUE(DebugPrivilegeEnabled()) << "enabled even though the process could not be opened";
+}
+
+TEST(EnableDebugPrivilege, EnablesThePrivilegeAndClosesTheToken)
+{
+    const unsigned nHandlesBefore = CountOpenHandles();
+    EnableDebugPrivilege();
+    EXPECT_TRUE(DebugPrivilegeEnabled());
+    EnableDebugPrivilege();
+    EXPECT_TRUE(DebugPrivilegeEnabled()) << "enabling it again keeps it enabled";
+    EXPECT_EQ(CountOpenHandles(), nHandlesBefore);
+}
+
+} // namespace
