@@ -1,0 +1,105 @@
+// ModuleVersion and the version label: this test's own file (which carries
+// the program's version resource) and fixture files with other versions or
+// none. Executable paths around the buffer's capacity: long-path-test.sh.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "ui/ModuleVersion.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring OwnDirectory()
+{
+    std::vector<wchar_t> path(32768);
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    std::wstring whole(path.data(), length);
+    return whole.substr(0, whole.rfind(L'\\'));
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t c : text)
+        narrow.push_back(static_cast<char>(c));  // the build tree's paths are ASCII
+    return narrow;
+}
+
+std::string Label(const ModuleVersion& version)
+{
+    char label[64];
+    FormatVersionLabel(version.m_dwVersionMS, version.m_dwVersionLS, label);
+    return label;
+}
+
+}  // namespace
+
+TEST(ModuleVersion, ConstructionReadsThisExecutablesPathAndFileVersion)
+{
+    ModuleVersion version;
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    EXPECT_STREQ(version.m_szPath, path);
+    EXPECT_EQ(version.m_dwVersionMS, 0x00010001u);
+    EXPECT_EQ(version.m_dwVersionLS, 0x00000002u);
+    EXPECT_EQ(Label(version), "Kavoster v. 1.1.0.2");
+}
+
+// Each case starts from a record that already holds this executable's
+// version, so a failed read must also clear what was there.
+TEST(ModuleVersion, ReadFileVersionGivesTheFileVersionOfTheNamedFileOrZeros)
+{
+    const std::string dir = Narrow(OwnDirectory());
+    struct Case {
+        std::string path;
+        BOOL read;
+        const char* label;
+    };
+    const Case cases[] = {
+        {dir + "\\version_fixture_max.exe", TRUE, "Kavoster v. 65535.65535.65535.65535"},
+        {dir + "\\version_fixture_product.exe", TRUE, "Kavoster v. 2.3.4.5"},  // product 9.8.7.6
+        {dir + "\\version_fixture_none.exe", FALSE, "Kavoster v. 0.0.0.0"},
+        {dir + "\\no-such-file.exe", FALSE, "Kavoster v. 0.0.0.0"},
+        {dir, FALSE, "Kavoster v. 0.0.0.0"},
+        {"", FALSE, "Kavoster v. 0.0.0.0"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ModuleVersion version;
+        ASSERT_EQ(Label(version), "Kavoster v. 1.1.0.2");
+        ASSERT_LT(cases[i].path.size(), sizeof version.m_szPath) << "case " << i;
+        std::strcpy(version.m_szPath, cases[i].path.c_str());
+        EXPECT_EQ(version.ReadFileVersion(), cases[i].read) << "case " << i << ", " << cases[i].path;
+        EXPECT_EQ(Label(version), cases[i].label) << "case " << i << ", " << cases[i].path;
+    }
+}
+
+TEST(VersionLabel, ShowsEachSixteenBitNumberInDecimalMostSignificantFirst)
+{
+    struct Case {
+        DWORD ms;
+        DWORD ls;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0x00000000, 0x00000000, "Kavoster v. 0.0.0.0"},
+        {0x00010001, 0x00000002, "Kavoster v. 1.1.0.2"},
+        {0x000A0100, 0x00640000, "Kavoster v. 10.256.100.0"},
+        {0x8000FFFF, 0x00FF8000, "Kavoster v. 32768.65535.255.32768"},  // high bits are not signs
+        {0xFFFFFFFF, 0xFFFFFFFF, "Kavoster v. 65535.65535.65535.65535"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        char label[64];
+        std::memset(label, 'A', sizeof label);
+        FormatVersionLabel(cases[i].ms, cases[i].ls, label);
+        ASSERT_NE(std::memchr(label, '\0', sizeof label), nullptr) << "case " << i << ": unterminated";
+        EXPECT_STREQ(label, cases[i].label) << "case " << i;
+        // Nothing is written beyond the terminator.
+        size_t end = std::strlen(label) + 1;
+        EXPECT_EQ(std::string(label + end, sizeof label - end), std::string(sizeof label - end, 'A'))
+            << "case " << i;
+    }
+}
