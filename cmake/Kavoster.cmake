@@ -40,3 +40,10 @@ function(kav_add_test name target)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
     endif()
 endfunction()
+
+# kav_add_benchmark(target): a benchmark executable that `bench` runs (under
+# Wine for the Windows build). tests/bench creates that target last, from
+# the list gathered here.
+function(kav_add_benchmark target)
+    set_property(GLOBAL APPEND PROPERTY KAV_BENCHMARKS ${target})
+endfunction()

@@ -1,0 +1,162 @@
+// How much the capture costs over the floor it cannot beat: one bare
+// ReadProcessMemory of the same range into a buffer that was allocated and
+// touched beforehand. The difference is the capture's own buffer (fresh
+// pages for every capture), the privilege step and opening the process; a
+// second floor, the bare read into a buffer just taken from new[], shows how
+// much of it is the fresh pages alone.
+//
+// Usage: capture_bench [MiB ...]   (default 1 64 256)
+#include "TargetLayout.h"
+#include "TargetProcess.h"
+#include "memory/Capture.h"
+#include "platform/Handle.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr uint32_t kMiB = 1u << 20;
+constexpr double kGoalRatio = 1.05;
+
+class LastStatus final : public StatusOutput {
+public:
+    void Write(const char* pszText) override { m_strText = pszText; }
+    std::string m_strText;
+};
+
+class Stopwatch {
+public:
+    Stopwatch()
+    {
+        QueryPerformanceFrequency(&m_frequency);
+        QueryPerformanceCounter(&m_start);
+    }
+    double Milliseconds() const
+    {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return 1000.0 * static_cast<double>(now.QuadPart - m_start.QuadPart) /
+               static_cast<double>(m_frequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER m_frequency;
+    LARGE_INTEGER m_start;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A few bytes spread over the block, enough to see that the right range came.
+bool LooksRight(const unsigned char* pData, uint32_t base, uint32_t size)
+{
+    for (uint32_t offset = 0; offset < size; offset += size / 16 + 1) {
+        if (pData[offset] != TargetLayout::PatternByte(base + offset))
+            return false;
+    }
+    return pData[size - 1] == TargetLayout::PatternByte(base + size - 1);
+}
+
+std::string Hex(uint32_t value)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof(szText), "0x%08X", value);
+    return szText;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<uint32_t> sizesMiB;
+    for (int i = 1; i < argc; ++i)
+        sizesMiB.push_back(static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10)));
+    if (sizesMiB.empty())
+        sizesMiB = {1, 64, 256};
+    const uint32_t cbLargest = *std::max_element(sizesMiB.begin(), sizesMiB.end()) * kMiB;
+
+    std::printf("capture_bench: CaptureMemory against one bare ReadProcessMemory into a\n"
+                "preallocated buffer (bare) and into a buffer fresh from new[] (fresh),\n"
+                "same range of a helper process; median of the runs\n");
+    TargetProcess target(cbLargest);
+    if (!target.IsReady()) {
+        std::printf("the helper is not ready: %s\n", target.Failure().c_str());
+        return 1;
+    }
+    const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, target.Id()));
+    std::unique_ptr<unsigned char[]> pFloor(new (std::nothrow) unsigned char[cbLargest]);
+    if (!process || !pFloor) {
+        std::printf("cannot open the helper or allocate the baseline's %u MiB\n", cbLargest / kMiB);
+        return 1;
+    }
+    std::memset(pFloor.get(), 0, cbLargest);
+
+    const std::string entry = target.EntryText();
+    const std::string base = Hex(target.LargeBase());
+    std::printf("%8s %5s %11s %11s %7s %11s %7s %12s\n", "size", "runs", "capture ms", "bare ms",
+                "ratio", "fresh ms", "ratio", "capture MB/s");
+    bool allMet = true;
+    for (const uint32_t sizeMiB : sizesMiB) {
+        const uint32_t cbSize = sizeMiB * kMiB;
+        const int runs = sizeMiB >= 128 ? 5 : sizeMiB >= 16 ? 7 : 21;
+        std::vector<double> captureMs;
+        std::vector<double> bareMs;
+        std::vector<double> freshMs;
+        // Alternated, so that both see the same state of the machine.
+        for (int run = 0; run < runs; ++run) {
+            LastStatus status;
+            const Stopwatch captureClock;
+            CapturedBlock block = CaptureMemory(entry.c_str(), base.c_str(), Hex(cbSize).c_str(), status);
+            captureMs.push_back(captureClock.Milliseconds());
+            if (!block || block.m_nCount != cbSize || !LooksRight(block.m_pData.get(), target.LargeBase(), cbSize)) {
+                std::printf("%5u MiB: the capture failed: %s\n", sizeMiB, status.m_strText.c_str());
+                return 1;
+            }
+            block = CapturedBlock();
+
+            SIZE_T cbRead = 0;
+            const Stopwatch bareClock;
+            const BOOL ok = ReadProcessMemory(process.get(),
+                                              reinterpret_cast<LPCVOID>(uintptr_t{target.LargeBase()}),
+                                              pFloor.get(), cbSize, &cbRead);
+            bareMs.push_back(bareClock.Milliseconds());
+            if (!ok || cbRead != cbSize) {
+                std::printf("%5u MiB: the bare read failed, error %lu\n", sizeMiB, GetLastError());
+                return 1;
+            }
+
+            const Stopwatch freshClock;
+            std::unique_ptr<unsigned char[]> pFresh(new (std::nothrow) unsigned char[cbSize]);
+            const BOOL freshOk = pFresh && ReadProcessMemory(process.get(),
+                                                             reinterpret_cast<LPCVOID>(uintptr_t{target.LargeBase()}),
+                                                             pFresh.get(), cbSize, &cbRead);
+            freshMs.push_back(freshClock.Milliseconds());
+            if (!freshOk) {
+                std::printf("%5u MiB: the read into a fresh buffer failed, error %lu\n", sizeMiB, GetLastError());
+                return 1;
+            }
+        }
+        const double capture = Median(captureMs);
+        const double bare = Median(bareMs);
+        const double fresh = Median(freshMs);
+        const double ratio = capture / bare;
+        allMet = allMet && ratio <= kGoalRatio;
+        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %11.1f %7.3f %12.0f\n", sizeMiB, runs, capture, bare,
+                    ratio, fresh, capture / fresh, cbSize / (capture / 1000.0) / 1e6);
+    }
+    std::printf("goal: capture / bare <= %.2f -- %s\n", kGoalRatio, allMet ? "met" : "NOT met");
+    return 0;
+}
