@@ -46,7 +46,12 @@ INT_PTR CDialog::DoModal()
     if (hOwner != nullptr)
         hOwner = ::GetAncestor(hOwner, GA_ROOT);
 
-    return ::DialogBoxParamA(CWinApp::ResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hOwner,
+    // Templates hold their texts in UTF-16. Made as an ANSI dialog, Wine
+    // would narrow them through the ANSI code page and lose every letter
+    // outside it (the about box's Russian description on a Western system),
+    // so the dialog is made from the template as it stands; our own texts
+    // still go through the ...A calls.
+    return ::DialogBoxParamW(CWinApp::ResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
                              &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 

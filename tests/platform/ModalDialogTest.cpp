@@ -166,6 +166,25 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"the close box without buttons is Cancel", IDD_TEST_NO_BUTTONS, 0, 0, WM_CLOSE, IDCANCEL, "OnCancel"}),
     [](const auto& param) { return "Case" + std::to_string(param.index); });
 
+TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
+{
+    TestDialog dialog(IDD_TEST);
+    std::wstring text;
+    CString ansiFirst;
+    dialog.m_steps = {[&](TestDialog& d) {
+        wchar_t szText[32] = {};
+        ::GetWindowTextW(d.GetDlgItem(IDC_CYRILLIC), szText, 32);
+        text = szText;
+        // Our own texts still travel as single-byte texts.
+        d.SetDlgItemText(IDC_EDIT_FIRST, "0x\xE9z");
+        d.GetDlgItemText(IDC_EDIT_FIRST, ansiFirst);
+        d.EndDialog(-7);
+    }};
+    EXPECT_EQ(dialog.DoModal(), -7);
+    EXPECT_EQ(text, L"\x041F\x0430\x043C\x044F\x0442\x044C");
+    EXPECT_EQ(ansiFirst, "0x\xE9z");
+}
+
 TEST(Application, IsNamedAfterTheExecutableWithoutExtension)
 {
     EXPECT_STREQ(TheTestApp().AppName(), "framework_tests");
