@@ -1,0 +1,34 @@
+#include "memory/DumpFile.h"
+
+#include "memory/ViewCopy.h"
+#include "platform/Handle.h"
+
+#include <windows.h>
+
+int CopyMemoryToFile(const void* pSource, uint32_t nSize, const char* pszFileName)
+{
+    // No sharing: nobody else can open the file while it is being written.
+    const FileHandle file(CreateFileA(pszFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return 0;
+
+    // The mapping makes the file nSize bytes long; an empty file cannot be mapped.
+    MappingHandle mapping(CreateFileMappingA(file.get(), nullptr, PAGE_READWRITE, 0, nSize, nullptr));
+    if (!mapping)
+        return 0;
+
+    MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, nSize));
+    // The view alone keeps the mapping alive.
+    mapping.reset();
+    if (!view)
+        return 0;
+
+    if (!CopyIntoView(view.get(), pSource, nSize))
+        return 0;
+    view.reset();
+
+    SetFilePointer(file.get(), static_cast<LONG>(nSize), nullptr, FILE_BEGIN);
+    SetEndOfFile(file.get());
+    return 1;
+}

@@ -1,0 +1,132 @@
+// Real files for the tests that write them: a folder of a test's own, and
+// whole-file reads and writes that tell a missing file from an empty one.
+//
+// To use:
+//
+//     const TempFolder folder;
+//     const std::string path = folder.File("dump.txt");
+//     ASSERT_TRUE(WriteWholeFile(path, bytes));
+//     const std::optional<Bytes> written = ReadWholeFile(path);  // nullopt: no such file
+#pragma once
+
+#include "platform/Handle.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+inline std::optional<Bytes> ReadWholeFile(const std::string& path)
+{
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return std::nullopt;
+    Bytes bytes(GetFileSize(file.get(), nullptr));
+    DWORD cbRead = 0;
+    if (!bytes.empty() &&
+        (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &cbRead, nullptr) ||
+         cbRead != bytes.size()))
+        return std::nullopt;
+    return bytes;
+}
+
+inline bool WriteWholeFile(const std::string& path, const Bytes& bytes)
+{
+    const FileHandle file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD cbWritten = 0;
+    return file && (bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                                &cbWritten, nullptr) &&
+                                      cbWritten == bytes.size()));
+}
+
+inline bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The names in a folder, "." and ".." left out, in the order the system gives them.
+inline std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE hFind = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(hFind, &found));
+    FindClose(hFind);
+    return names;
+}
+
+// A new empty folder under the system's temporary folder, or under `parent`;
+// removed with its files (one level of subfolders too) when the owner goes.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& parent = std::string())
+    {
+        std::string base = parent;
+        if (base.empty()) {
+            char szTemp[MAX_PATH] = {};
+            GetTempPathA(MAX_PATH, szTemp);
+            base = szTemp;
+        }
+        if (!base.empty() && base.back() == '\\')
+            base.pop_back();
+        static unsigned s_nextFolder = 0;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            char szName[64];
+            std::snprintf(szName, sizeof(szName), "\\kav-%lu-%u", GetCurrentProcessId(), s_nextFolder++);
+            if (CreateDirectoryA((base + szName).c_str(), nullptr))
+                m_path = base + szName;
+        }
+    }
+    ~TempFolder()
+    {
+        if (!m_path.empty())
+            Remove(m_path, 1);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    bool IsReady() const { return !m_path.empty(); }
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "\\" + name; }
+
+private:
+    static void Remove(const std::string& folder, int levels)
+    {
+        for (const std::string& name : FolderEntries(folder)) {
+            const std::string path = folder + "\\" + name;
+            if ((GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                if (levels > 0)
+                    Remove(path, levels - 1);
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        }
+        RemoveDirectoryA(folder.c_str());
+    }
+
+    std::string m_path;
+};
+
+// The bytes the tests write: each differs from its neighbours and the run
+// does not repeat every 256 bytes, so a shifted or truncated copy shows.
+inline Bytes PatternBytes(size_t cbSize, unsigned seed = 1)
+{
+    Bytes bytes(cbSize);
+    for (size_t i = 0; i < cbSize; ++i)
+        bytes[i] = static_cast<unsigned char>(((i + seed) * 2654435761u) >> 24);
+    return bytes;
+}

@@ -1,0 +1,175 @@
+// The dump file writer against real files: what ends up in the file, and
+// what is left when the file cannot be written.
+#include "memory/DumpFile.h"
+#include "memory/ViewCopy.h"
+
+#include "ProcessUsage.h"
+#include "TestFiles.h"
+#include "platform/Handle.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr uint32_t kMiB = 1u << 20;
+
+// Compares without printing megabytes of bytes: the size, then the first
+// offset that differs.
+::testing::AssertionResult SameBytes(const std::optional<Bytes>& actual, const Bytes& expected)
+{
+    if (!actual)
+        return ::testing::AssertionFailure() << "the file is missing";
+    if (actual->size() != expected.size())
+        return ::testing::AssertionFailure()
+               << "the file holds " << actual->size() << " bytes, expected " << expected.size();
+    const auto mismatch = std::mismatch(actual->begin(), actual->end(), expected.begin());
+    if (mismatch.first != actual->end())
+        return ::testing::AssertionFailure()
+               << "byte " << (mismatch.first - actual->begin()) << " is " << int{*mismatch.first}
+               << ", expected " << int{*mismatch.second};
+    return ::testing::AssertionSuccess();
+}
+
+class CopyMemoryToFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.IsReady()); }
+    TempFolder m_folder;
+};
+
+} // namespace
+
+TEST_F(CopyMemoryToFileTest, WritesExactlyTheBlocksBytesWhateverItsSize)
+{
+    const uint32_t sizes[] = {1, 15, 4096, 4097, 65536 + 7, 3 * kMiB + 1};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const Bytes block = PatternBytes(sizes[i], static_cast<unsigned>(i));
+        const std::string path = m_folder.File("dump" + std::to_string(i) + ".txt");
+        EXPECT_EQ(CopyMemoryToFile(block.data(), sizes[i], path.c_str()), 1) << "case " << i;
+        EXPECT_TRUE(SameBytes(ReadWholeFile(path), block)) << "case " << i << ", " << sizes[i] << " bytes";
+    }
+}
+
+TEST_F(CopyMemoryToFileTest, ReplacesALongerFileWithNothingOfItsTailLeft)
+{
+    const std::string path = m_folder.File("dump.txt");
+    ASSERT_TRUE(WriteWholeFile(path, Bytes(3 * 4096 + 123, 'X')));
+    const Bytes block = PatternBytes(4096);
+    EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, path.c_str()), 1);
+    EXPECT_TRUE(SameBytes(ReadWholeFile(path), block));
+}
+
+TEST_F(CopyMemoryToFileTest, ABlockOfNoBytesFailsAndLeavesAnEmptyFile)
+{
+    // Also where a file was: it is replaced before the mapping fails.
+    const std::string fresh = m_folder.File("fresh.txt");
+    const std::string existing = m_folder.File("existing.txt");
+    ASSERT_TRUE(WriteWholeFile(existing, PatternBytes(5000)));
+    const unsigned char byte = 0;
+    EXPECT_EQ(CopyMemoryToFile(&byte, 0, fresh.c_str()), 0);
+    EXPECT_EQ(CopyMemoryToFile(&byte, 0, existing.c_str()), 0);
+    EXPECT_TRUE(SameBytes(ReadWholeFile(fresh), Bytes()));
+    EXPECT_TRUE(SameBytes(ReadWholeFile(existing), Bytes()));
+}
+
+TEST_F(CopyMemoryToFileTest, ANameThatCannotBeCreatedFailsAndCreatesNothing)
+{
+    ASSERT_TRUE(CreateDirectoryA(m_folder.File("folder").c_str(), nullptr));
+    const std::string names[] = {
+        "",                                  // empty
+        m_folder.File("missing\\dump.txt"),  // a folder that is not there
+        m_folder.File("folder"),             // the name of a folder
+        m_folder.File("a|b.txt"),            // a character no file name may hold
+    };
+    // The empty name would be relative to the current folder: make it ours.
+    char szSaved[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, szSaved);
+    ASSERT_TRUE(SetCurrentDirectoryA(m_folder.Path().c_str()));
+    const Bytes block = PatternBytes(4096);
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, names[i].c_str()), 0) << "case " << i << ": " << names[i];
+    SetCurrentDirectoryA(szSaved);
+    EXPECT_EQ(FolderEntries(m_folder.Path()), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(FolderEntries(m_folder.File("folder")).empty());
+}
+
+TEST_F(CopyMemoryToFileTest, AFileHeldOpenByAnotherFailsAndStaysAsItWas)
+{
+    const std::string path = m_folder.File("held.txt");
+    const Bytes before = PatternBytes(5000, 7);
+    ASSERT_TRUE(WriteWholeFile(path, before));
+    {
+        // As another program holds it: read and written, shared with readers and writers.
+        const FileHandle held(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held) << "error " << GetLastError();
+        const Bytes block = PatternBytes(4096);
+        EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, path.c_str()), 0);
+    }
+    EXPECT_TRUE(SameBytes(ReadWholeFile(path), before));
+}
+
+TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
+{
+    const std::string good = m_folder.File("dump.txt");
+    const std::string missing = m_folder.File("missing\\dump.txt");
+    const Bytes block = PatternBytes(65536);
+    // Once first, so that whatever the system sets up on first use is there before counting.
+    CopyMemoryToFile(block.data(), 65536, good.c_str());
+    const unsigned before = CountOpenHandles();
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(CopyMemoryToFile(block.data(), 65536, good.c_str()), 1) << "run " << i;
+        EXPECT_EQ(CopyMemoryToFile(block.data(), 0, good.c_str()), 0) << "run " << i;
+        EXPECT_EQ(CopyMemoryToFile(block.data(), 65536, missing.c_str()), 0) << "run " << i;
+    }
+    EXPECT_EQ(CountOpenHandles(), before);
+}
+
+// A disk too small for the dump: the copy into the view faults where the
+// disk runs out. Run by small-disk-test.sh, which mounts a tmpfs of 1 MiB
+// and names its folder in KAV_SMALL_DISK.
+TEST(CopyMemoryToFileOnAFullDisk, FailsWithoutEndingTheProcessAndWritesAgainOnceThereIsRoom)
+{
+    const char* pszDisk = std::getenv("KAV_SMALL_DISK");
+    if (pszDisk == nullptr || *pszDisk == '\0')
+        GTEST_SKIP() << "KAV_SMALL_DISK names no small disk (small-disk-test.sh sets it)";
+    const std::string disk = pszDisk;
+    const std::string big = disk + "\\big.bin";
+    const std::string small = disk + "\\small.bin";
+    const Bytes block = PatternBytes(4 * kMiB);
+
+    // The first fault sets up what the system keeps for exception handling
+    // (two handles under Wine): counted from after it.
+    EXPECT_EQ(CopyMemoryToFile(block.data(), 4 * kMiB, big.c_str()), 0);
+    EXPECT_TRUE(DeleteFileA(big.c_str()));
+    const unsigned before = CountOpenHandles();
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(CopyMemoryToFile(block.data(), 4 * kMiB, big.c_str()), 0) << "run " << run;
+        EXPECT_TRUE(DeleteFileA(big.c_str())) << "run " << run << ": the file stays in use, error " << GetLastError();
+    }
+    EXPECT_EQ(CountOpenHandles(), before);
+
+    // With room on the disk again, a dump that fits is written whole.
+    const Bytes fits(block.begin(), block.begin() + 256 * 1024);
+    EXPECT_EQ(CopyMemoryToFile(fits.data(), static_cast<uint32_t>(fits.size()), small.c_str()), 1);
+    EXPECT_TRUE(SameBytes(ReadWholeFile(small), fits));
+}
+
+// The guard takes only a fault inside the view for its own: one at the
+// source (a bad block, not a full disk) still ends the process.
+TEST(CopyIntoViewDeathTest, AFaultOutsideTheViewIsNotTaken)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const MappingHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr));
+    ASSERT_TRUE(mapping);
+    const MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 4096));
+    ASSERT_TRUE(view);
+    const void* pUnreadable = reinterpret_cast<const void*>(uintptr_t{16});
+    EXPECT_DEATH(CopyIntoView(view.get(), pUnreadable, 4096), "");
+}
