@@ -1,0 +1,30 @@
+#include "app/ViewerApp.h"
+
+#include "ui/MainDialog.h"
+
+ViewerApp g_app;
+
+BEGIN_MESSAGE_MAP(ViewerApp, CWinApp)
+    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+// No name: the resources hold no title, so the framework names the program
+// after its executable.
+ViewerApp::ViewerApp() : CWinApp(nullptr)
+{
+}
+
+ViewerApp::~ViewerApp() = default;
+
+BOOL ViewerApp::InitInstance()
+{
+    MainDialog dialog;
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    // The framework lets go of the main window when it is destroyed; a dialog
+    // that could not be created never was, and the pointer must not outlive
+    // the object either way.
+    if (m_pMainWnd == &dialog)
+        m_pMainWnd = nullptr;
+    return FALSE;
+}

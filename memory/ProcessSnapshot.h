@@ -1,0 +1,54 @@
+// One snapshot of the running processes, walked entry by entry.
+//
+// To use: construct it (that takes the snapshot), call First and then Next
+// with one entry record until they give false; the snapshot is closed when
+// the object goes. Entries with process identifier 0 are never given.
+#pragma once
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include "platform/CComboBox.h"
+#include "platform/Handle.h"
+
+// What the process list reads of each entry depends on this record being the
+// 32-bit ANSI one.
+static_assert(sizeof(PROCESSENTRY32) == 296, "PROCESSENTRY32 must be the 32-bit ANSI record");
+
+// The calls a snapshot is taken and walked with. The program always uses the
+// system's. Windows lists its idle process as identifier 0 but Wine lists no
+// such entry, so tests hand in sequences of their own to see it skipped.
+struct SnapshotSteps {
+    HANDLE(WINAPI* pfnCreate)(DWORD dwFlags, DWORD dwProcessId);
+    BOOL(WINAPI* pfnFirst)(HANDLE hSnapshot, PROCESSENTRY32* pEntry);
+    BOOL(WINAPI* pfnNext)(HANDLE hSnapshot, PROCESSENTRY32* pEntry);
+};
+
+// CreateToolhelp32Snapshot, Process32First, Process32Next.
+extern const SnapshotSteps kSystemSnapshotSteps;
+
+class ProcessSnapshot {
+public:
+    // Takes a snapshot of all processes. A snapshot that cannot be taken is
+    // not an error here: First then finds nothing.
+    explicit ProcessSnapshot(const SnapshotSteps& steps = kSystemSnapshotSteps);
+
+    ProcessSnapshot(const ProcessSnapshot&) = delete;
+    ProcessSnapshot& operator=(const ProcessSnapshot&) = delete;
+
+    // True with the first (then the next) entry whose identifier is not 0 in
+    // `entry`; false once the snapshot is exhausted, or when there is none.
+    bool First(PROCESSENTRY32& entry);
+    bool Next(PROCESSENTRY32& entry);
+
+    HANDLE Handle() const { return m_hSnapshot.get(); }
+
+private:
+    bool SkipIdle(BOOL bFound, PROCESSENTRY32& entry);
+
+    const SnapshotSteps& m_steps;
+    SnapshotHandle m_hSnapshot;
+};
+
+// FillProcessList over a snapshot taken and walked with `steps`.
+void FillProcessList(CComboBox& list, const SnapshotSteps& steps);

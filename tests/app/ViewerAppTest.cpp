@@ -1,0 +1,89 @@
+// The application object in-process: it is the one application, F1's help
+// command is routed to the framework, and InitInstance runs the main dialog
+// as the main window to its end and always gives FALSE.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "DialogSteps.h"
+#include "HelperPath.h"
+#include "app/ViewerApp.h"
+#include "ui/MainDialog.h"
+
+TEST(ViewerApp, IsTheApplicationNamedAfterItsExecutable)
+{
+    EXPECT_EQ(CWinApp::Current(), &g_app);
+    EXPECT_STREQ(g_app.AppName(), "app_tests");
+}
+
+TEST(ViewerApp, RoutesTheHelpCommandToTheFrameworksHelp)
+{
+    const MessageMapEntry* pEntry = g_app.FindMessageEntry(WM_COMMAND, 0, ID_HELP);
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->pfnThunk, &messagemap_detail::Command<&CWinApp::OnHelp>);
+    EXPECT_TRUE(g_app.OnCmdMsg(ID_HELP, 0));
+}
+
+TEST(ViewerApp, InitInstanceRunsTheMainDialogAsTheMainWindowAndGivesFalse)
+{
+    const struct
+    {
+        const char* pszHow;
+        UINT nMessage;
+        WPARAM wParam;
+    } endings[] = {{"close box", WM_CLOSE, 0}, {"Cancel", WM_COMMAND, IDCANCEL}, {"OK", WM_COMMAND, IDOK}};
+    for (size_t i = 0; i < std::size(endings); ++i)
+    {
+        MainDialog* pMain = nullptr;
+        HWND hMain = nullptr;
+        DialogSteps steps;
+        steps.Until([&] { return g_app.m_pMainWnd && ::IsWindowVisible(g_app.m_pMainWnd->m_hWnd); })
+            .Then([&] {
+                pMain = dynamic_cast<MainDialog*>(g_app.m_pMainWnd);
+                hMain = g_app.m_pMainWnd->m_hWnd;
+                EXPECT_EQ(WindowText(hMain), "Kavoster") << "case " << i;
+                EXPECT_EQ(::GetWindow(hMain, GW_OWNER), nullptr) << "case " << i;
+                ::PostMessageA(hMain, endings[i].nMessage, endings[i].wParam, 0);
+            })
+            .Otherwise([] { EndAllDialogs(-7); });
+        EXPECT_EQ(g_app.InitInstance(), FALSE) << "case " << i << ": " << endings[i].pszHow;
+        EXPECT_NE(pMain, nullptr) << "case " << i << ": the main window was no MainDialog";
+        EXPECT_FALSE(::IsWindow(hMain)) << "case " << i;
+        EXPECT_EQ(g_app.m_pMainWnd, nullptr) << "case " << i << ": the pointer outlived the dialog";
+    }
+}
+
+TEST(ViewerApp, WithoutTheDialogTemplateEndsTheSameWayAndKeepsNoPointerToTheDialog)
+{
+    // Resources that hold no dialog: the main dialog cannot be created.
+    const HMODULE hNoDialogs =
+        ::LoadLibraryExA(HelperPath("kav_exit_at_once.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(hNoDialogs, nullptr) << ::GetLastError();
+    const HINSTANCE hOwn = g_app.m_hInstance;
+    g_app.m_hInstance = hNoDialogs;
+    const BOOL bResult = g_app.InitInstance();
+    g_app.m_hInstance = hOwn;
+    ::FreeLibrary(hNoDialogs);
+    EXPECT_EQ(bResult, FALSE);
+    EXPECT_EQ(g_app.m_pMainWnd, nullptr);
+}
+
+TEST(ViewerApp, TheStartUpEndsWithTheFrameworksExitCodeOnceTheDialogCloses)
+{
+    // Were a message loop to run after the dialog, this ends it.
+    bool bPumpedAfterTheDialog = false;
+    DialogSteps steps;
+    steps.Until([&] { return g_app.m_pMainWnd && ::IsWindowVisible(g_app.m_pMainWnd->m_hWnd); })
+        .Then([&] { ::PostMessageA(g_app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0); })
+        .Otherwise([&] {
+            bPumpedAfterTheDialog = true;
+            EndAllDialogs(-7);
+            ::PostQuitMessage(0);
+        });
+    EXPECT_EQ(RunApplication(::GetModuleHandleA(nullptr)), 0);
+    EXPECT_FALSE(bPumpedAfterTheDialog);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+    }
+}

@@ -1,0 +1,370 @@
+// The process list: the skip rule over snapshot sequences that the system
+// cannot produce (through the snapshot steps), the real snapshot with this
+// process and a started helper, and reading the selection back from a real
+// combo box.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TargetProcess.h"
+#include "memory/ProcessLabel.h"
+#include "memory/ProcessList.h"
+#include "memory/ProcessSnapshot.h"
+
+namespace {
+
+// A drop-down combo box as the main dialog has it: editable, not sorted.
+class ListWindow
+{
+public:
+    ListWindow()
+    {
+        m_hParent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        m_list.m_hWnd = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, 0, 0,
+                                          380, 200, m_hParent, nullptr, nullptr, nullptr);
+    }
+    ~ListWindow()
+    {
+        ::DestroyWindow(m_hParent);
+        m_list.m_hWnd = nullptr;
+    }
+    ListWindow(const ListWindow&) = delete;
+    ListWindow& operator=(const ListWindow&) = delete;
+
+    CComboBox& List() { return m_list; }
+
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> entries;
+        const int nCount = m_list.GetCount();
+        for (int i = 0; i < nCount; ++i)
+        {
+            std::vector<char> buffer(static_cast<size_t>(m_list.GetLBTextLen(i)) + 1);
+            m_list.GetLBText(i, buffer.data());
+            entries.emplace_back(buffer.data());
+        }
+        return entries;
+    }
+
+    HWND Edit() const
+    {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ::GetComboBoxInfo(m_list.m_hWnd, &info);
+        return info.hwndItem;
+    }
+
+    std::string EditText() const
+    {
+        char szText[512] = {};
+        ::GetWindowTextA(Edit(), szText, sizeof szText);
+        return szText;
+    }
+
+    // As the keyboard would, over the whole text (as a field that gains the
+    // focus has it selected): one character message at a time.
+    void Type(const std::string& text) const
+    {
+        ::SendMessageA(Edit(), EM_SETSEL, 0, -1);
+        for (const char ch : text)
+            ::SendMessageA(Edit(), WM_CHAR, static_cast<unsigned char>(ch), 1);
+    }
+
+private:
+    HWND m_hParent = nullptr;
+    CComboBox m_list;
+};
+
+// A scripted snapshot. Each entry fills the record the way the system does;
+// the other fields get values that the list must not show.
+struct FakeEntry
+{
+    DWORD dwId;
+    std::string name;
+    bool bUnterminated = false;  // the name fills the whole array, no terminator
+};
+
+struct FakeSnapshot
+{
+    std::vector<FakeEntry> entries;
+    size_t nNext = 0;
+    HANDLE hSnapshot = nullptr;  // a real handle, so that its closing shows
+    std::string calls;           // C(reate), F(irst), N(ext), in order
+    DWORD dwCreateFlags = 0;
+    DWORD dwCreateProcessId = 1;
+    bool bFirstRecordPrepared = false;
+    bool bWrongHandle = false;
+};
+
+FakeSnapshot* g_pFake = nullptr;
+
+HANDLE WINAPI FakeCreate(DWORD dwFlags, DWORD dwProcessId)
+{
+    g_pFake->calls += 'C';
+    g_pFake->dwCreateFlags = dwFlags;
+    g_pFake->dwCreateProcessId = dwProcessId;
+    g_pFake->hSnapshot = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    return g_pFake->hSnapshot;
+}
+
+BOOL Give(HANDLE hSnapshot, PROCESSENTRY32* pEntry)
+{
+    if (hSnapshot != g_pFake->hSnapshot)
+        g_pFake->bWrongHandle = true;
+    if (g_pFake->nNext >= g_pFake->entries.size())
+        return FALSE;
+    const FakeEntry& fake = g_pFake->entries[g_pFake->nNext++];
+    pEntry->th32ProcessID = fake.dwId;
+    pEntry->cntUsage = 0xCCCCCCCC;
+    pEntry->cntThreads = 7;
+    pEntry->th32ParentProcessID = 0x1234;
+    std::memset(pEntry->szExeFile, 'x', sizeof pEntry->szExeFile);
+    if (fake.bUnterminated)
+        std::memcpy(pEntry->szExeFile, fake.name.data(), std::min(fake.name.size(), sizeof pEntry->szExeFile));
+    else
+        std::strcpy(pEntry->szExeFile, fake.name.c_str());
+    return TRUE;
+}
+
+BOOL WINAPI FakeFirst(HANDLE hSnapshot, PROCESSENTRY32* pEntry)
+{
+    g_pFake->calls += 'F';
+    PROCESSENTRY32 prepared{};
+    prepared.dwSize = 296;
+    g_pFake->bFirstRecordPrepared = std::memcmp(pEntry, &prepared, sizeof prepared) == 0;
+    return Give(hSnapshot, pEntry);
+}
+
+BOOL WINAPI FakeNext(HANDLE hSnapshot, PROCESSENTRY32* pEntry)
+{
+    g_pFake->calls += 'N';
+    return Give(hSnapshot, pEntry);
+}
+
+const SnapshotSteps kFakeSteps = {&FakeCreate, &FakeFirst, &FakeNext};
+
+HANDLE WINAPI NoSnapshot(DWORD, DWORD)
+{
+    return INVALID_HANDLE_VALUE;
+}
+
+class ScopedFake
+{
+public:
+    explicit ScopedFake(std::vector<FakeEntry> entries)
+    {
+        m_fake.entries = std::move(entries);
+        g_pFake = &m_fake;
+    }
+    ~ScopedFake() { g_pFake = nullptr; }
+    ScopedFake(const ScopedFake&) = delete;
+    ScopedFake& operator=(const ScopedFake&) = delete;
+    FakeSnapshot* operator->() { return &m_fake; }
+
+private:
+    FakeSnapshot m_fake;
+};
+
+bool IsOpenHandle(HANDLE hObject)
+{
+    DWORD dwFlags = 0;
+    return ::GetHandleInformation(hObject, &dwFlags) != FALSE;
+}
+
+std::string ExeName(const char* pszPath)
+{
+    const char* pszSlash = std::strrchr(pszPath, '\\');
+    return pszSlash ? pszSlash + 1 : pszPath;
+}
+
+std::vector<FakeEntry> EntriesWithIds(const std::vector<DWORD>& ids)
+{
+    std::vector<FakeEntry> entries;
+    for (DWORD dwId : ids)
+        entries.push_back({dwId, "p" + std::to_string(dwId) + ".exe"});
+    return entries;
+}
+
+struct SkipCase
+{
+    const char* pszWhere;
+    std::vector<DWORD> ids;       // the snapshot, in order
+    std::vector<DWORD> expected;  // what is listed, in order
+    std::string calls;            // the snapshot steps taken
+};
+
+const SkipCase kSkipCases[] = {
+    {"none to skip", {4, 8, 12}, {4, 8, 12}, "CFNNN"},
+    {"first", {0, 4, 8}, {4, 8}, "CFNNN"},
+    {"middle", {4, 0, 8}, {4, 8}, "CFNNN"},
+    {"last", {4, 8, 0}, {4, 8}, "CFNNN"},
+    {"runs first, between and last", {0, 0, 4, 0, 0, 0, 8, 0, 0}, {4, 8}, "CFNNNNNNNNN"},
+    {"nothing but one", {0}, {}, "CFN"},
+    {"nothing but a run", {0, 0, 0}, {}, "CFNNN"},
+    {"empty snapshot", {}, {}, "CF"},
+};
+
+} // namespace
+
+TEST(ProcessSnapshot, SkipsEveryEntryWithIdentifierZeroWhereverItStands)
+{
+    for (size_t i = 0; i < std::size(kSkipCases); ++i)
+    {
+        const SkipCase& c = kSkipCases[i];
+        ScopedFake fake(EntriesWithIds(c.ids));
+        std::vector<DWORD> walked;
+        HANDLE hSnapshot = nullptr;
+        {
+            ProcessSnapshot snapshot(kFakeSteps);
+            hSnapshot = snapshot.Handle();
+            PROCESSENTRY32 entry{};
+            entry.dwSize = sizeof entry;
+            for (bool bFound = snapshot.First(entry); bFound; bFound = snapshot.Next(entry))
+                walked.push_back(entry.th32ProcessID);
+        }
+        // Asked first: once a failure has been printed, the value may name
+        // some other object.
+        const bool bStillOpen = IsOpenHandle(hSnapshot);
+        EXPECT_EQ(walked, c.expected) << "case " << i << ": " << c.pszWhere;
+        EXPECT_EQ(fake->calls, c.calls) << "case " << i << ": " << c.pszWhere << " (a First goes on as Next)";
+        EXPECT_EQ(hSnapshot, fake->hSnapshot) << "case " << i;
+        EXPECT_FALSE(bStillOpen) << "case " << i << ": the snapshot outlived its owner";
+    }
+}
+
+TEST(FillProcessList, ListsTheLabelsInSnapshotOrderFromAPreparedRecordAndClosesTheSnapshot)
+{
+    for (size_t i = 0; i < std::size(kSkipCases); ++i)
+    {
+        const SkipCase& c = kSkipCases[i];
+        ListWindow window;
+        window.List().AddString("stale entry");
+        window.List().SetCurSel(0);
+        ScopedFake fake(EntriesWithIds(c.ids));
+        FillProcessList(window.List(), kFakeSteps);
+        const bool bStillOpen = IsOpenHandle(fake->hSnapshot);
+
+        std::vector<std::string> expected;
+        for (DWORD dwId : c.expected)
+            expected.push_back(FormatProcessLabel(dwId, ("p" + std::to_string(dwId) + ".exe").c_str()));
+        EXPECT_EQ(window.Entries(), expected) << "case " << i << ": " << c.pszWhere;
+        EXPECT_EQ(fake->dwCreateFlags, static_cast<DWORD>(TH32CS_SNAPPROCESS)) << "case " << i;
+        EXPECT_EQ(fake->dwCreateProcessId, 0u) << "case " << i;
+        EXPECT_TRUE(fake->bFirstRecordPrepared) << "case " << i << ": dwSize 296 and every other byte 0";
+        EXPECT_FALSE(fake->bWrongHandle) << "case " << i;
+        EXPECT_FALSE(bStillOpen) << "case " << i << ": the snapshot outlived the fill";
+        EXPECT_EQ(window.List().GetCurSel(), CB_ERR) << "case " << i;
+        EXPECT_EQ(SelectedProcessLabel(window.List()), "") << "case " << i;
+    }
+}
+
+TEST(FillProcessList, WithoutASnapshotLeavesTheListEmpty)
+{
+    ListWindow window;
+    window.List().AddString("stale entry");
+    window.List().SetCurSel(0);
+    // The system's own steps, on the handle of a snapshot that failed.
+    const SnapshotSteps noSnapshot = {&NoSnapshot, &Process32First, &Process32Next};
+    FillProcessList(window.List(), noSnapshot);
+    EXPECT_EQ(window.List().GetCount(), 0);
+    EXPECT_EQ(window.EditText(), "");
+}
+
+TEST(FillProcessList, TheLongestLabelIsListedReadBackAndParsedWhole)
+{
+    const std::string longestName(kMaxExeFileLength, 'n');
+    const std::string arrayFull = std::string(MAX_PATH - 4, 'f') + ".exe";  // no room for a terminator
+    ScopedFake fake({{0xFFFFFFFF, longestName}, {0xABCD0123, arrayFull, true}});
+    ListWindow window;
+    FillProcessList(window.List(), kFakeSteps);
+    ASSERT_EQ(window.List().GetCount(), 2);
+
+    const std::string expected[] = {"0xFFFFFFFF - " + longestName, "0xABCD0123 - " + arrayFull.substr(0, 259)};
+    const uint32_t ids[] = {0xFFFFFFFF, 0xABCD0123};
+    for (int i = 0; i < 2; ++i)
+    {
+        window.List().SetCurSel(i);
+        const std::string label = SelectedProcessLabel(window.List());
+        EXPECT_EQ(label.size(), kMaxProcessLabelLength) << "entry " << i;
+        EXPECT_EQ(label, expected[i]) << "entry " << i;
+        uint32_t dwId = 0;
+        EXPECT_TRUE(ParseProcessLabel(label.c_str(), dwId)) << "entry " << i;
+        EXPECT_EQ(dwId, ids[i]) << "entry " << i;
+    }
+}
+
+TEST(FillProcessList, TheRealSnapshotListsThisProcessAndAStartedHelperByIdAndFileName)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    const std::string own = FormatProcessLabel(::GetCurrentProcessId(), ExeName(szPath).c_str());
+
+    ListWindow window;
+    FillProcessList(window.List());
+    const std::vector<std::string> entries = window.Entries();
+    const auto Listed = [&](const std::string& label) {
+        return std::find(entries.begin(), entries.end(), label) != entries.end();
+    };
+    EXPECT_TRUE(Listed(own)) << own << " missing from " << entries.size() << " entries";
+    EXPECT_TRUE(Listed(target.EntryText())) << target.EntryText() << " missing";
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        uint32_t dwId = 0;
+        EXPECT_TRUE(ParseProcessLabel(entries[i].c_str(), dwId)) << "entry " << i << ": " << entries[i];
+        EXPECT_NE(dwId, 0u) << "entry " << i << ": " << entries[i];
+    }
+
+    // The user picks the helper: the commands get exactly its label.
+    const auto found = std::find(entries.begin(), entries.end(), target.EntryText());
+    ASSERT_NE(found, entries.end());
+    window.List().SetCurSel(static_cast<int>(found - entries.begin()));
+    EXPECT_EQ(SelectedProcessLabel(window.List()), target.EntryText());
+}
+
+TEST(SelectedProcessLabel, IsAnEntrysWholeTextOrEmptyNeverWhatWasTyped)
+{
+    ListWindow window;
+    window.List().AddString("0x00000010 - first.exe");
+    window.List().AddString("0x00000020 - second.exe");
+    CComboBox& list = window.List();
+
+    EXPECT_EQ(SelectedProcessLabel(list), "") << "nothing selected";
+
+    list.SetCurSel(1);
+    EXPECT_EQ(SelectedProcessLabel(list), "0x00000020 - second.exe");
+
+    // Typed over a selection: the result is an entry's text or nothing.
+    window.Type("0x00000030 - typed.exe");
+    ASSERT_EQ(window.EditText(), "0x00000030 - typed.exe");
+    const std::string afterTyping = SelectedProcessLabel(list);
+    EXPECT_TRUE(afterTyping == "" || afterTyping == "0x00000010 - first.exe" ||
+                afterTyping == "0x00000020 - second.exe")
+        << afterTyping;
+
+    // Typed with nothing selected, even text that begins like an entry.
+    list.SetCurSel(-1);
+    ::SetWindowTextA(window.Edit(), "");
+    window.Type("0x00000010 - first.exe and more");
+    EXPECT_EQ(list.GetCurSel(), CB_ERR);
+    EXPECT_EQ(SelectedProcessLabel(list), "");
+}
+
+TEST(SelectedProcessLabel, AnEntryLongerThanAnyLabelIsNeverReadIntoTheLabelBuffer)
+{
+    ListWindow window;
+    const std::string longest(kMaxProcessLabelLength, 'L');
+    const std::string longer(kMaxProcessLabelLength + 1, 'M');
+    window.List().AddString(longest.c_str());
+    window.List().AddString(longer.c_str());
+    window.List().SetCurSel(0);
+    EXPECT_EQ(SelectedProcessLabel(window.List()), longest);
+    window.List().SetCurSel(1);
+    EXPECT_EQ(SelectedProcessLabel(window.List()), "");
+}

@@ -1,0 +1,79 @@
+// Drives real dialogs of this thread from inside their own modal loops.
+//
+// To use:
+//
+//     DialogSteps steps;
+//     steps.Then([&] { ... post a message, type a key ... })
+//          .Until([&] { return FindOwnedDialog(hMain) != nullptr; })
+//          .Then([&] { ... check, then end the dialog ... });
+//     dialog.DoModal();
+//
+// The steps run on a thread timer, so they run in whichever modal loop is
+// running (the dialog's, a nested dialog's, a message box's); a step that
+// opens a modal loop itself has the steps after it run inside that loop. The
+// system
+// hands out a timer message only when nothing posted or typed is waiting,
+// so whatever one step posted or typed has been handled when the next one
+// runs. A watchdog ends every dialog of the thread if the steps have not all
+// run in time, so a broken test fails instead of hanging.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class DialogSteps
+{
+public:
+    DialogSteps();
+    ~DialogSteps();
+    DialogSteps(const DialogSteps&) = delete;
+    DialogSteps& operator=(const DialogSteps&) = delete;
+
+    // A step that runs once.
+    DialogSteps& Then(std::function<void()> step);
+    // A step that runs again on each tick until it gives true.
+    DialogSteps& Until(std::function<bool()> step);
+    // Runs once if a dialog is still open after the last step, e.g. to end it
+    // with a result that the test does not expect. Not a step of its own.
+    DialogSteps& Otherwise(std::function<void()> step);
+
+    bool AllRan() const { return m_nNext == m_steps.size(); }
+
+private:
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD);
+    static void CALLBACK OnWatchdog(HWND, UINT, UINT_PTR, DWORD);
+    void RunNext();
+
+    struct Step
+    {
+        std::function<bool()> pfnRun;
+        bool bRepeats;
+    };
+    std::vector<Step> m_steps;
+    std::function<void()> m_otherwise;
+    size_t m_nNext = 0;
+    bool m_bRepeating = false;
+    UINT_PTR m_nTickTimer = 0;
+    UINT_PTR m_nWatchdogTimer = 0;
+};
+
+// Ends every dialog (and message box) of this thread, innermost first.
+void EndAllDialogs(INT_PTR nResult);
+
+// A dialog window of this thread owned by hOwner, shown or not yet, or null.
+// With nItemId, only one that has a child with that identifier (0xFFFF: a
+// message box's text).
+HWND FindOwnedDialog(HWND hOwner, int nItemId = 0);
+// The same, once the dialog is shown (a modal loop shows its dialog when
+// the queue first runs empty, so steps wait for it with Until).
+HWND FindShownDialog(HWND hOwner, int nItemId = 0);
+
+std::string WindowText(HWND hWnd);
+std::string ItemText(HWND hDialog, int nId);
+
+// Keys through the system's input queue, as the keyboard gives them.
+void TypeKey(UINT vk);
+void TypeChars(HWND hTarget, const std::string& text);

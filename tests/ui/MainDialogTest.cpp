@@ -1,0 +1,437 @@
+// The main dialog, run modally as the program runs it, driven by real
+// messages and keys: its state at start, the refill of the process list on
+// focus, the data exchange when OK is pressed, the about item of the system
+// menu, the ways it ends, and its minimized painting.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogSteps.h"
+#include "TargetProcess.h"
+#include "memory/ProcessLabel.h"
+#include "ui/MainDialog.h"
+
+namespace {
+
+// As the program runs it: the application's main window, with no parent.
+INT_PTR RunMain(MainDialog& dialog)
+{
+    CWinApp::Current()->m_pMainWnd = &dialog;
+    return dialog.DoModal();
+}
+
+HWND Item(const MainDialog& dialog, int nId)
+{
+    return dialog.GetDlgItem(nId);
+}
+
+std::vector<std::string> Entries(const CComboBox& list)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        std::vector<char> buffer(static_cast<size_t>(list.GetLBTextLen(i)) + 1);
+        list.GetLBText(i, buffer.data());
+        entries.emplace_back(buffer.data());
+    }
+    return entries;
+}
+
+bool Contains(const std::vector<std::string>& entries, const std::string& text)
+{
+    return std::find(entries.begin(), entries.end(), text) != entries.end();
+}
+
+std::string OwnLabel()
+{
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    const char* pszName = std::strrchr(szPath, '\\');
+    return FormatProcessLabel(::GetCurrentProcessId(), pszName ? pszName + 1 : szPath);
+}
+
+std::string OwnName()
+{
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    std::string name = szPath;
+    name.erase(0, name.find_last_of('\\') + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
+void PostCommand(const MainDialog& dialog, int nId)
+{
+    ::PostMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(Item(dialog, nId)));
+}
+
+// As the dialog manager moves the focus, so that a focused push button
+// becomes the default one.
+void FocusItem(const MainDialog& dialog, int nId)
+{
+    dialog.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(dialog, nId)), TRUE);
+}
+
+std::string ComboEditText(const MainDialog& dialog)
+{
+    return WindowText(::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD));
+}
+
+} // namespace
+
+TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
+{
+    MainDialog dialog;
+    EXPECT_EQ(dialog.m_strBase, "0x00400000");
+    EXPECT_EQ(dialog.m_strSize, "0x00001000");
+    EXPECT_EQ(dialog.m_strStatus, "");
+    EXPECT_EQ(dialog.m_strFileName, "dump.txt");
+    EXPECT_NE(dialog.m_hIcon, nullptr);
+    EXPECT_EQ(dialog.m_cbProcess.m_hWnd, nullptr);
+
+    DialogSteps steps;
+    steps.Then([&] {
+        const HWND hWnd = dialog.m_hWnd;
+        EXPECT_EQ(WindowText(hWnd), "Kavoster");
+        EXPECT_EQ(ItemText(hWnd, IDC_BASE), "0x00400000");
+        EXPECT_EQ(ItemText(hWnd, IDC_SIZE), "0x00001000");
+        EXPECT_EQ(ItemText(hWnd, IDC_FILENAME), "dump.txt");
+        EXPECT_EQ(ItemText(hWnd, IDC_STATUS), "");
+
+        const struct { int nId; LRESULT nLimit; } limits[] = {{IDC_BASE, 10}, {IDC_SIZE, 10}, {IDC_FILENAME, 256}};
+        for (const auto& limit : limits)
+            EXPECT_EQ(::SendMessageA(Item(dialog, limit.nId), EM_GETLIMITTEXT, 0, 0), limit.nLimit)
+                << "control " << limit.nId;
+
+        EXPECT_EQ(dialog.m_cbProcess.m_hWnd, Item(dialog, IDC_PROCESS));
+        const std::vector<std::string> entries = Entries(dialog.m_cbProcess);
+        EXPECT_TRUE(Contains(entries, OwnLabel())) << OwnLabel() << " not among " << entries.size() << " entries";
+        EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), 0);
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(ComboEditText(dialog), entries[0]);
+
+        char szClass[16] = {};
+        ::GetClassNameA(::GetFocus(), szClass, sizeof szClass);
+        EXPECT_EQ(::GetFocus(), Item(dialog, IDOK)) << "focus on a " << szClass << " with id "
+                                                    << ::GetDlgCtrlID(::GetFocus());
+
+        EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_GETICON, ICON_BIG)), dialog.m_hIcon);
+        EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_GETICON, ICON_SMALL)), dialog.m_hIcon);
+        EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON)), dialog.m_hIcon);
+
+        // The system menu ends with a separator and the about item.
+        const HMENU hMenu = ::GetSystemMenu(hWnd, FALSE);
+        ASSERT_NE(hMenu, nullptr);
+        const int nItems = ::GetMenuItemCount(hMenu);
+        ASSERT_GE(nItems, 2);
+        MENUITEMINFOA separator{};
+        separator.cbSize = sizeof separator;
+        separator.fMask = MIIM_FTYPE;
+        ::GetMenuItemInfoA(hMenu, nItems - 2, TRUE, &separator);
+        EXPECT_TRUE(separator.fType & MFT_SEPARATOR) << "type " << separator.fType;
+        char szText[64] = {};
+        EXPECT_EQ(::GetMenuStringA(hMenu, nItems - 1, szText, sizeof szText, MF_BYPOSITION), 18);
+        EXPECT_STREQ(szText, "&About Kavoster...");
+        EXPECT_EQ(::GetMenuItemID(hMenu, nItems - 1), 16u);
+
+        PostCommand(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(CWinApp::Current()->m_pMainWnd, nullptr);
+}
+
+TEST(MainDialog, TheEditFieldsTakeNoMoreCharactersThanTheirLimits)
+{
+    MainDialog dialog;
+    const struct { int nId; size_t nLimit; } fields[] = {{IDC_BASE, 10}, {IDC_SIZE, 10}, {IDC_FILENAME, 256}};
+    DialogSteps steps;
+    steps.Then([&] {
+        for (size_t i = 0; i < std::size(fields); ++i)
+        {
+            const HWND hEdit = Item(dialog, fields[i].nId);
+            FocusItem(dialog, fields[i].nId);
+            const std::string typed(fields[i].nLimit + 1, static_cast<char>('a' + i));
+            TypeChars(hEdit, typed);
+            EXPECT_EQ(WindowText(hEdit), typed.substr(0, fields[i].nLimit)) << "field " << i;
+        }
+        PostCommand(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+}
+
+// Each way the list gains the focus refills it: a new snapshot, no
+// selection, an empty edit field.
+TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
+{
+    const struct
+    {
+        const char* pszHow;
+        void (*pfnFocus)(const MainDialog&);
+    } ways[] = {
+        {"SetFocus", [](const MainDialog& d) { ::SetFocus(Item(d, IDC_PROCESS)); }},
+        {"WM_NEXTDLGCTL", [](const MainDialog& d) { FocusItem(d, IDC_PROCESS); }},
+        {"Tab from Cancel",
+         [](const MainDialog& d) {
+             FocusItem(d, IDCANCEL);
+             TypeKey(VK_TAB);
+         }},
+    };
+    for (size_t i = 0; i < std::size(ways); ++i)
+    {
+        MainDialog dialog;
+        std::unique_ptr<TargetProcess> pLater;
+        DialogSteps steps;
+        steps
+            .Then([&] {
+                ::SetForegroundWindow(dialog.m_hWnd);
+                // Stale state that only a refill removes.
+                dialog.m_cbProcess.AddString("0x00000001 - stale.exe");
+                dialog.m_cbProcess.SetCurSel(dialog.m_cbProcess.GetCount() - 1);
+                pLater = std::make_unique<TargetProcess>();
+                ways[i].pfnFocus(dialog);
+            })
+            .Then([&] {
+                const std::vector<std::string> entries = Entries(dialog.m_cbProcess);
+                EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD)) << "case " << i;
+                EXPECT_FALSE(Contains(entries, "0x00000001 - stale.exe")) << "case " << i << ": " << ways[i].pszHow;
+                ASSERT_TRUE(pLater->IsReady()) << pLater->Failure();
+                EXPECT_TRUE(Contains(entries, pLater->EntryText())) << "case " << i << ": " << ways[i].pszHow;
+                EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), CB_ERR) << "case " << i << ": " << ways[i].pszHow;
+                EXPECT_EQ(ComboEditText(dialog), "") << "case " << i << ": " << ways[i].pszHow;
+
+                // Dropping the list down while it has the focus keeps it.
+                dialog.m_cbProcess.AddString("0x00000002 - kept.exe");
+                dialog.m_cbProcess.SendMessage(CB_SHOWDROPDOWN, TRUE);
+            })
+            .Then([&] {
+                EXPECT_TRUE(dialog.m_cbProcess.SendMessage(CB_GETDROPPEDSTATE)) << "case " << i;
+                EXPECT_TRUE(Contains(Entries(dialog.m_cbProcess), "0x00000002 - kept.exe")) << "case " << i;
+                dialog.m_cbProcess.SendMessage(CB_SHOWDROPDOWN, FALSE);
+                PostCommand(dialog, IDCANCEL);
+            });
+        EXPECT_EQ(RunMain(dialog), IDCANCEL) << "case " << i;
+    }
+}
+
+TEST(MainDialog, ComingBackFromTheAboutBoxToAFocusedListRefillsIt)
+{
+    MainDialog dialog;
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            ::SetForegroundWindow(dialog.m_hWnd);
+            FocusItem(dialog, IDC_PROCESS);
+        })
+        .Then([&] {
+            dialog.m_cbProcess.AddString("0x00000001 - stale.exe");
+            dialog.m_cbProcess.SetCurSel(dialog.m_cbProcess.GetCount() - 1);
+            dialog.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX);  // returns when the box has closed
+        })
+        .Until([&] { return FindShownDialog(dialog.m_hWnd, IDC_VERSION) != nullptr; })
+        .Then([&] { ::PostMessageA(FindShownDialog(dialog.m_hWnd, IDC_VERSION), WM_COMMAND, IDOK, 0); })
+        .Then([&] {
+            EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr);
+            EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD));
+            EXPECT_FALSE(Contains(Entries(dialog.m_cbProcess), "0x00000001 - stale.exe"));
+            EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), CB_ERR);
+            PostCommand(dialog, IDCANCEL);
+        });
+    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+}
+
+// Only the status line can break its limit: the edit fields refuse the
+// characters that would.
+TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
+{
+    const struct
+    {
+        size_t nLength;
+        INT_PTR nResult;
+    } cases[] = {{256, IDOK}, {257, IDCANCEL}, {600, IDCANCEL}};
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        MainDialog dialog;
+        const std::string status(cases[i].nLength, 's');
+        std::string boxText, boxCaption;
+        bool bOpenAfterBox = false;
+        DialogSteps steps;
+        steps.Then([&] {
+            ::SetDlgItemTextA(dialog.m_hWnd, IDC_STATUS, status.c_str());
+            ::SetDlgItemTextA(dialog.m_hWnd, IDC_BASE, "0x00500000");
+            PostCommand(dialog, IDOK);
+        });
+        if (cases[i].nResult != IDOK)
+        {
+            // Inside the refusal's message box.
+            steps.Until([&] { return FindShownDialog(dialog.m_hWnd, 0xFFFF) != nullptr; })
+                .Then([&] {
+                    const HWND hBox = FindShownDialog(dialog.m_hWnd, 0xFFFF);
+                    boxText = ItemText(hBox, 0xFFFF);
+                    boxCaption = WindowText(hBox);
+                    ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+                })
+                .Then([&] {
+                    bOpenAfterBox = ::IsWindow(dialog.m_hWnd) && ::IsWindowEnabled(dialog.m_hWnd);
+                    EXPECT_EQ(ItemText(dialog.m_hWnd, IDC_STATUS), status) << "case " << i;
+                    PostCommand(dialog, IDCANCEL);
+                });
+        }
+        steps.Otherwise([&] { dialog.EndDialog(-7); });
+        EXPECT_EQ(RunMain(dialog), cases[i].nResult) << "case " << i << ", " << cases[i].nLength << " characters";
+        if (cases[i].nResult == IDOK)
+        {
+            EXPECT_EQ(boxText, "") << "case " << i;
+            EXPECT_EQ(dialog.m_strStatus, status.c_str()) << "case " << i;
+            EXPECT_EQ(dialog.m_strBase, "0x00500000") << "case " << i;
+        }
+        else
+        {
+            EXPECT_EQ(boxText, "Please enter no more than 256 characters.") << "case " << i;
+            EXPECT_EQ(boxCaption, OwnName()) << "case " << i;
+            EXPECT_TRUE(bOpenAfterBox) << "case " << i;
+        }
+    }
+}
+
+// The low four bits of a system command are the system's: 16 to 31 all ask
+// for the about box, 32 is something else.
+TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
+{
+    const struct
+    {
+        UINT nCommand;
+        bool bOpens;
+    } cases[] = {{16, true}, {17, true}, {31, true}, {32, false}};
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        MainDialog dialog;
+        int nOpened = 0;
+        DialogSteps steps;
+        for (int nTime = 0; nTime < 2; ++nTime)
+        {
+            steps.Then([&] { ::PostMessageA(dialog.m_hWnd, WM_SYSCOMMAND, cases[i].nCommand, 0); });
+            if (cases[i].bOpens)
+                steps.Until([&] { return FindShownDialog(dialog.m_hWnd, IDC_VERSION) != nullptr; });
+            steps
+                .Then([&, nTime] {
+                    // Run inside the about box's loop when it opened.
+                    const HWND hAbout = FindOwnedDialog(dialog.m_hWnd);
+                    EXPECT_EQ(hAbout != nullptr, cases[i].bOpens) << "case " << i << ", time " << nTime;
+                    if (hAbout == nullptr)
+                        return;
+                    ++nOpened;
+                    EXPECT_EQ(WindowText(hAbout), "About Kavoster") << "case " << i;
+                    EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2") << "case " << i << ", time " << nTime;
+                    EXPECT_EQ(::GetFocus(), ::GetDlgItem(hAbout, IDOK)) << "case " << i;
+                    EXPECT_FALSE(::IsWindowEnabled(dialog.m_hWnd)) << "case " << i;
+                    // Left behind on purpose: the next opening must not show it.
+                    ::SetDlgItemTextA(hAbout, IDC_VERSION, "stale");
+                    ::PostMessageA(hAbout, WM_COMMAND, IDOK, 0);
+                })
+                .Then([&] {
+                    EXPECT_TRUE(::IsWindowEnabled(dialog.m_hWnd)) << "case " << i;
+                    EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr) << "case " << i;
+                });
+        }
+        steps.Then([&] { PostCommand(dialog, IDCANCEL); });
+        EXPECT_EQ(RunMain(dialog), IDCANCEL) << "case " << i;
+        EXPECT_EQ(nOpened, cases[i].bOpens ? 2 : 0) << "case " << i;
+    }
+}
+
+TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
+{
+    const struct
+    {
+        const char* pszHow;
+        int nFocusId;
+        UINT vk;        // typed, or else
+        UINT nMessage;  // posted to the dialog, with
+        WPARAM wParam;
+        INT_PTR nResult;
+    } cases[] = {
+        {"Enter in the base field", IDC_BASE, VK_RETURN, 0, 0, IDOK},
+        {"Enter in the file name field", IDC_FILENAME, VK_RETURN, 0, 0, IDOK},
+        {"Escape", IDC_BASE, VK_ESCAPE, 0, 0, IDCANCEL},
+        {"the close box", IDC_BASE, 0, WM_CLOSE, 0, IDCANCEL},
+        {"Close on the system menu", IDC_BASE, 0, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const auto& c = cases[i];
+        MainDialog dialog;
+        DialogSteps steps;
+        steps.Then([&] {
+                ::SetForegroundWindow(dialog.m_hWnd);
+                FocusItem(dialog, c.nFocusId);
+                ::SetDlgItemTextA(dialog.m_hWnd, IDC_BASE, "0x00500000");
+                ::SetDlgItemTextA(dialog.m_hWnd, IDC_FILENAME, "other.bin");
+            })
+            .Then([&] {
+                if (c.vk != 0)
+                    TypeKey(c.vk);
+                else
+                    ::PostMessageA(dialog.m_hWnd, c.nMessage, c.wParam, 0);
+            })
+            .Otherwise([&] { dialog.EndDialog(-7); });
+        EXPECT_EQ(RunMain(dialog), c.nResult) << "case " << i << ": " << c.pszHow;
+        // Only OK reads the texts back.
+        const bool bOk = c.nResult == IDOK;
+        EXPECT_EQ(dialog.m_strBase, bOk ? "0x00500000" : "0x00400000") << "case " << i;
+        EXPECT_EQ(dialog.m_strFileName, bOk ? "other.bin" : "dump.txt") << "case " << i;
+    }
+}
+
+namespace {
+
+// Records the messages the dialog sends itself, beneath the dialog layer.
+WNDPROC g_pfnBelow = nullptr;
+std::vector<std::pair<WPARAM, LPARAM>> g_iconErases;
+
+LRESULT CALLBACK RecordIconErase(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == WM_ICONERASEBKGND)
+        g_iconErases.emplace_back(wParam, lParam);
+    return ::CallWindowProcA(g_pfnBelow, hWnd, nMessage, wParam, lParam);
+}
+
+} // namespace
+
+TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
+{
+    MainDialog dialog;
+    std::vector<std::pair<WPARAM, LPARAM>> normal, minimized;
+    bool bIconic = false;
+    DialogSteps steps;
+    steps.Then([&] {
+        g_pfnBelow = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+            dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordIconErase)));
+        g_iconErases.clear();
+        ::InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
+        dialog.SendMessage(WM_PAINT);
+        normal = g_iconErases;
+
+        ::ShowWindow(dialog.m_hWnd, SW_MINIMIZE);
+        bIconic = ::IsIconic(dialog.m_hWnd) != FALSE;
+        g_iconErases.clear();
+        ::InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
+        dialog.SendMessage(WM_PAINT);
+        minimized = g_iconErases;
+
+        ::ShowWindow(dialog.m_hWnd, SW_RESTORE);
+        ::SetWindowLongPtrA(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnBelow));
+        PostCommand(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_TRUE(normal.empty()) << normal.size() << " icon erases while not minimized";
+    ASSERT_TRUE(bIconic);
+    ASSERT_EQ(minimized.size(), 1u);
+    EXPECT_NE(minimized[0].first, 0u) << "no device context";
+    EXPECT_EQ(minimized[0].second, 0);
+}
