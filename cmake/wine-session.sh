@@ -34,6 +34,12 @@ start() {
         timeout 180 wineboot -i >/dev/null 2>&1 || true
         timeout 60 wine regedit /S "$(winepath -w "$here/wine-prefix.reg" 2>/dev/null)" >/dev/null 2>&1
         timeout 60 wineserver -w
+        # Debian's Wine does not load the fonts of its own data folder: the
+        # caption buttons need Marlett, message boxes and menus Tahoma.
+        for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+            [ -f "/usr/share/wine/fonts/$font" ] &&
+                cp "/usr/share/wine/fonts/$font" "$prefix/drive_c/windows/Fonts/" || true
+        done
         touch "$prefix/.ready"
     fi
     if ! xvfb_alive; then
