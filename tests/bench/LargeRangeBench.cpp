@@ -1,0 +1,179 @@
+// How large a range the built Kavoster.exe dumps, and how fast, beside the
+// floor of the same work done bare in this process.
+//
+// For each size it starts a fresh Kavoster.exe over a target that holds a
+// large block of known bytes, picks the target in the process list, types
+// the base, size and file name, and clicks "Dump to", all through window
+// messages; then it checks the status line and the file's length. The floor
+// is one ReadProcessMemory into a fresh buffer plus one mapped view of a new
+// file and one copy, which is what a dump cannot do without.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "TargetProcess.h"
+#include "platform/Handle.h"
+#include "tests/app/KavosterProcess.h"
+#include "ui/resource.h"
+
+namespace {
+
+constexpr uint32_t kMiB = 1u << 20;
+constexpr UINT kDumpTimeoutMs = 180000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::string TempFile(const char* pszName)
+{
+    char szDir[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, szDir);
+    return std::string(szDir) + pszName;
+}
+
+bool SetRemoteText(HWND hDialog, int nId, const std::string& text)
+{
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutA(::GetDlgItem(hDialog, nId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                                 SMTO_BLOCK, 5000, &result) != 0;
+}
+
+bool SelectEntry(HWND hDialog, const std::string& entry)
+{
+    // The process list is a Unicode control: across processes Wine hands its
+    // entries over unconverted, so they are asked for as UTF-16.
+    const HWND hList = ::GetDlgItem(hDialog, IDC_PROCESS);
+    const int nCount = static_cast<int>(::SendMessageW(hList, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i)
+    {
+        wchar_t szText[300] = {};
+        if (::SendMessageW(hList, CB_GETLBTEXTLEN, i, 0) >= static_cast<LRESULT>(std::size(szText)))
+            continue;
+        ::SendMessageW(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(szText));
+        if (std::wstring(entry.begin(), entry.end()) == szText)
+            return ::SendMessageW(hList, CB_SETCURSEL, i, 0) == i;
+    }
+    return false;
+}
+
+struct DumpResult
+{
+    bool bDumped = false;
+    double seconds = 0;
+    std::string status;
+};
+
+// One "Dump to" of [base, base + size) of the target by a fresh Kavoster.exe.
+DumpResult DumpThroughKavoster(const TargetProcess& target, uint32_t nSize)
+{
+    DumpResult result;
+    const std::string file = TempFile("kavoster-large-range.bin");
+    ::DeleteFileA(file.c_str());
+    KavosterProcess kavoster;
+    const HWND hMain = kavoster.MainWindow();
+    if (hMain == nullptr)
+    {
+        std::printf("large-range: no main window: %s\n", kavoster.Failure().c_str());
+        return result;
+    }
+    if (!SelectEntry(hMain, target.EntryText()))
+    {
+        std::printf("large-range: %s is not in the process list\n", target.EntryText().c_str());
+        return result;
+    }
+    char szBase[16], szSize[16];
+    std::snprintf(szBase, sizeof szBase, "0x%08X", target.LargeBase());
+    std::snprintf(szSize, sizeof szSize, "0x%08X", nSize);
+    SetRemoteText(hMain, IDC_BASE, szBase);
+    SetRemoteText(hMain, IDC_SIZE, szSize);
+    SetRemoteText(hMain, IDC_FILENAME, file);
+
+    const auto start = Clock::now();
+    DWORD_PTR ignored = 0;
+    const bool bAnswered = ::SendMessageTimeoutA(::GetDlgItem(hMain, IDC_DUMP), BM_CLICK, 0, 0, SMTO_BLOCK,
+                                                 kDumpTimeoutMs, &ignored) != 0;
+    result.seconds = Seconds(start);
+    result.status = bAnswered ? RemoteItemText(hMain, IDC_STATUS) : "(no answer)";
+
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const bool bFile = ::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) != 0;
+    result.bDumped = result.status == "Dump complite..." && bFile && data.nFileSizeHigh == 0 &&
+                     data.nFileSizeLow == nSize;
+    ::PostMessageA(hMain, WM_COMMAND, IDCANCEL, 0);
+    kavoster.WaitForExit();
+    ::DeleteFileA(file.c_str());
+    return result;
+}
+
+// The bare floor: one read into a fresh buffer, one view of a new file, one copy.
+double Floor(const TargetProcess& target, uint32_t nSize)
+{
+    const std::string file = TempFile("kavoster-large-floor.bin");
+    const auto start = Clock::now();
+    std::unique_ptr<unsigned char[]> pData(new (std::nothrow) unsigned char[nSize]);
+    SIZE_T cbRead = 0;
+    if (!pData || !::ReadProcessMemory(target.Handle(), reinterpret_cast<LPCVOID>(uintptr_t{target.LargeBase()}),
+                                       pData.get(), nSize, &cbRead))
+        return -1;
+    {
+        const FileHandle hFile(::CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+        const MappingHandle hMapping(hFile ? ::CreateFileMappingA(hFile.get(), nullptr, PAGE_READWRITE, 0, nSize, nullptr)
+                                           : nullptr);
+        const MappedView view(hMapping ? ::MapViewOfFile(hMapping.get(), FILE_MAP_WRITE, 0, 0, nSize) : nullptr);
+        if (!view)
+            return -1;
+        std::memcpy(view.get(), pData.get(), nSize);
+    }
+    const double seconds = Seconds(start);
+    ::DeleteFileA(file.c_str());
+    return seconds;
+}
+
+} // namespace
+
+int main()
+{
+    // The target must hold the largest range tried; a 32-bit target gets
+    // about 3 GiB when large-address-aware, so the sizes stop below that.
+    const std::vector<uint32_t> sizesMiB{1, 64, 256, 512, 768, 896, 1024, 1280};
+    TargetProcess target(sizesMiB.back() * kMiB);
+    if (!target.IsReady())
+    {
+        std::printf("large-range: target with %u MiB not ready: %s\n", sizesMiB.back(), target.Failure().c_str());
+        return 1;
+    }
+
+    std::printf("large-range: Kavoster.exe \"Dump to\" from a %u MiB block, beside the bare floor\n", sizesMiB.back());
+    std::printf("%10s  %-30s  %10s  %10s  %8s  %8s\n", "size MiB", "status", "dump s", "floor s", "ratio", "MB/s");
+    uint32_t nLargestMiB = 0;
+    for (const uint32_t nMiB : sizesMiB)
+    {
+        const DumpResult dump = DumpThroughKavoster(target, nMiB * kMiB);
+        std::string status = dump.status;
+        std::replace(status.begin(), status.end(), '\n', ' ');
+        std::replace(status.begin(), status.end(), '\r', ' ');
+        if (!dump.bDumped)
+        {
+            std::printf("%10u  %-30.30s  %10s  %10s  %8s  %8s\n", nMiB, status.c_str(), "-", "-", "-", "-");
+            continue;
+        }
+        nLargestMiB = nMiB;
+        const double floor = Floor(target, nMiB * kMiB);
+        std::printf("%10u  %-30.30s  %10.2f  %10.2f  %8.2f  %8.0f\n", nMiB, status.c_str(), dump.seconds, floor,
+                    floor > 0 ? dump.seconds / floor : 0.0, nMiB * 1.048576 / dump.seconds);
+    }
+    std::printf("large-range: largest range dumped: %u MiB\n", nLargestMiB);
+    return 0;
+}
