@@ -1,0 +1,36 @@
+// The main dialog as the program shows it, for the tests of its commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ModalSteps.h"
+#include "ui/MainDialog.h"
+
+// Opens `dialog` as the application's main window (real template, process
+// list filled from a real snapshot), runs the steps while it is open and
+// closes it. False when the steps did not all run.
+bool RunMainDialog(MainDialog& dialog, std::vector<ModalSteps::Step> steps);
+
+// Puts `entries` in place of the process list's entries and selects
+// entry nSelect (-1: none).
+void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entries, int nSelect = 0);
+
+// Clicks one of the dialog's buttons as the mouse would (the click is
+// posted: it is handled before the next step runs).
+void ClickButton(const MainDialog& dialog, int nId);
+
+std::string StatusText(const MainDialog& dialog);
+
+// The current folder set to `path` while the owner lives.
+class CurrentFolder
+{
+public:
+    explicit CurrentFolder(const std::string& path);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::string m_strSaved;
+};

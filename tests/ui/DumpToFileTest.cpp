@@ -1,0 +1,217 @@
+// "Dump to" in the main dialog: a real target process, a real file in a
+// folder of the test's own, the real button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "CommandsFixture.h"
+#include "EndedProcess.h"
+#include "ProcessUsage.h"
+#include "TargetLayout.h"
+#include "TargetProcess.h"
+#include "TestFiles.h"
+
+namespace {
+
+constexpr uint32_t kImageBase = 0x00400000;
+
+// Half a page before the end of the target's pattern block: the read runs
+// into memory that is not there.
+constexpr char kPastTheBlock[] = "0x5000F800";
+static_assert(TargetLayout::kPatternBase + TargetLayout::kPatternSize - 0x800 == 0x5000F800);
+
+std::string Hex(uint32_t value)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "0x%08X", value);
+    return szText;
+}
+
+// The target's bytes as one request of the system gives them.
+Bytes ReadTarget(const TargetProcess& target, uint32_t base, uint32_t size)
+{
+    Bytes bytes(size);
+    SIZE_T cbRead = 0;
+    if (!::ReadProcessMemory(target.Handle(), reinterpret_cast<LPCVOID>(uintptr_t{base}), bytes.data(), size,
+                             &cbRead) ||
+        cbRead != size)
+        bytes.clear();
+    return bytes;
+}
+
+enum class Entry { Target, Ended, None };
+enum class FileAfter { TargetBytes, Empty, Unchanged };
+
+struct DumpCase
+{
+    const char* pszName;
+    Entry entry;
+    const char* pszBase;      // null: the dialog's default
+    const char* pszSize;      // null: the dialog's default
+    const char* pszFileName;  // null: the dialog's default
+    bool bHoldFile;           // dump.txt held open by someone else meanwhile
+    const char* pszStatus;    // after the click
+    FileAfter fileAfter;      // dump.txt after the click
+};
+
+constexpr char kEarlierStatus[] = "earlier text";
+
+const DumpCase kDumpCases[] = {
+    {"the default texts replace a longer file", Entry::Target, nullptr, nullptr, nullptr, false, "Dump complite...",
+     FileAfter::TargetBytes},
+    {"a block of no bytes", Entry::Target, nullptr, "0x00000000", nullptr, false, "Error - CopyMemoryToFile",
+     FileAfter::Empty},
+    {"an empty file name", Entry::Target, nullptr, nullptr, "", false, "Error - CopyMemoryToFile",
+     FileAfter::Unchanged},
+    {"a folder that is not there", Entry::Target, nullptr, nullptr, "missing\\dump.txt", false,
+     "Error - CopyMemoryToFile", FileAfter::Unchanged},
+    {"the file held open by another", Entry::Target, nullptr, nullptr, nullptr, true, "Error - CopyMemoryToFile",
+     FileAfter::Unchanged},
+    {"a base text without 0x", Entry::Target, "400000", nullptr, nullptr, false, kEarlierStatus, FileAfter::Unchanged},
+    {"a size text without digits", Entry::Target, nullptr, "0x", nullptr, false, kEarlierStatus, FileAfter::Unchanged},
+    {"no entry selected", Entry::None, nullptr, nullptr, nullptr, false, kEarlierStatus, FileAfter::Unchanged},
+    {"a process that has ended", Entry::Ended, nullptr, nullptr, nullptr, false, "Cann't open process!",
+     FileAfter::Unchanged},
+    {"a range that cannot be read", Entry::Target, kPastTheBlock, nullptr, nullptr, false,
+     "Error - ReadProcessMemory:\n", FileAfter::Unchanged},
+};
+
+} // namespace
+
+TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    std::string endedFailure;
+    const DWORD endedId = EndedProcessId(endedFailure);
+    ASSERT_NE(endedId, 0u) << endedFailure;
+    char szEnded[32];
+    std::snprintf(szEnded, sizeof szEnded, "0x%08lX - gone.exe", endedId);
+    const Bytes expected = ReadTarget(target, kImageBase, 0x1000);
+    ASSERT_EQ(expected.size(), 0x1000u);
+
+    for (size_t c = 0; c < std::size(kDumpCases); ++c)
+    {
+        const DumpCase& testCase = kDumpCases[c];
+        const TempFolder folder;
+        ASSERT_TRUE(folder.IsReady());
+        const CurrentFolder current(folder.Path());
+        const std::string path = folder.File("dump.txt");
+        const Bytes before(10000, 'X');
+        ASSERT_TRUE(WriteWholeFile(path, before));
+
+        FileHandle held;
+        if (testCase.bHoldFile)
+            held.reset(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+
+        MainDialog dialog;
+        std::string status;
+        const bool bFinished = RunMainDialog(
+            dialog, {[&] {
+                         if (testCase.entry == Entry::None)
+                             SetProcessEntries(dialog, {target.EntryText()}, -1);
+                         else
+                             SetProcessEntries(dialog, {testCase.entry == Entry::Target ? target.EntryText() : szEnded});
+                         if (testCase.pszBase)
+                             dialog.SetDlgItemText(IDC_BASE, testCase.pszBase);
+                         if (testCase.pszSize)
+                             dialog.SetDlgItemText(IDC_SIZE, testCase.pszSize);
+                         if (testCase.pszFileName)
+                             dialog.SetDlgItemText(IDC_FILENAME, testCase.pszFileName);
+                         dialog.SetDlgItemText(IDC_STATUS, kEarlierStatus);
+                         ClickButton(dialog, IDC_DUMP);
+                     },
+                     [&] { status = StatusText(dialog); }});
+        held.reset();
+        ASSERT_TRUE(bFinished) << "case " << c;
+        EXPECT_EQ(status.substr(0, std::strlen(testCase.pszStatus)), testCase.pszStatus)
+            << "case " << c << " (" << testCase.pszName << "): status " << status;
+        const std::optional<Bytes> after = ReadWholeFile(path);
+        ASSERT_TRUE(after) << "case " << c << ": dump.txt is gone";
+        const Bytes wanted = testCase.fileAfter == FileAfter::TargetBytes ? expected
+                             : testCase.fileAfter == FileAfter::Empty     ? Bytes()
+                                                                          : before;
+        EXPECT_TRUE(*after == wanted) << "case " << c << " (" << testCase.pszName << "): dump.txt holds "
+                                      << after->size() << " bytes, expected " << wanted.size();
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"dump.txt"})
+            << "case " << c << ": another file appeared";
+    }
+}
+
+TEST(DumpToFile, KeepsNoHandleAfterManyDumps)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const TempFolder folder;
+    ASSERT_TRUE(folder.IsReady());
+    const std::string good = folder.File("dump.txt");
+    const std::string missing = folder.File("missing\\dump.txt");
+
+    MainDialog dialog;
+    unsigned before = 0, after = 0;
+    std::vector<std::string> failures;
+    std::vector<ModalSteps::Step> steps = {[&] {
+        SetProcessEntries(dialog, {target.EntryText()});
+        dialog.SetDlgItemText(IDC_FILENAME, good.c_str());
+        // Once before counting, for whatever the system keeps after a first use.
+        dialog.DumpToFile();
+        before = CountOpenHandles();
+    }};
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string& name = i % 2 ? missing : good;
+        const char* pszStatus = i % 2 ? "Error - CopyMemoryToFile" : "Dump complite...";
+        steps.push_back([&dialog, name] {
+            dialog.SetDlgItemText(IDC_FILENAME, name.c_str());
+            ClickButton(dialog, IDC_DUMP);
+        });
+        steps.push_back([&, i, pszStatus] {
+            if (StatusText(dialog) != pszStatus)
+                failures.push_back("dump " + std::to_string(i) + ": " + StatusText(dialog));
+        });
+    }
+    steps.push_back([&] { after = CountOpenHandles(); });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
+    EXPECT_TRUE(failures.empty()) << failures.size() << " wrong, first " << failures.front();
+    EXPECT_EQ(after, before);
+}
+
+// The disk runs out under the view while the block is copied into it. Run by
+// small-disk-test.sh, which mounts a tmpfs of 1 MiB and names its folder in
+// KAV_SMALL_DISK.
+TEST(DumpToFileOnAFullDisk, ReportsTheFailedWriteAndDumpsAgainOnceThereIsRoom)
+{
+    const char* pszDisk = std::getenv("KAV_SMALL_DISK");
+    if (pszDisk == nullptr || *pszDisk == '\0')
+        GTEST_SKIP() << "KAV_SMALL_DISK names no small disk (small-disk-test.sh sets it)";
+    constexpr uint32_t kLarge = 4u << 20;
+    TargetProcess target(kLarge);
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const std::string path = std::string(pszDisk) + "\\dump.bin";
+
+    MainDialog dialog;
+    std::string fullStatus, roomStatus;
+    bool bDeleted = false;
+    ASSERT_TRUE(RunMainDialog(dialog, {[&] {
+                                           SetProcessEntries(dialog, {target.EntryText()});
+                                           dialog.SetDlgItemText(IDC_BASE, Hex(target.LargeBase()).c_str());
+                                           dialog.SetDlgItemText(IDC_SIZE, Hex(kLarge).c_str());
+                                           dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
+                                           ClickButton(dialog, IDC_DUMP);
+                                       },
+                                       [&] {
+                                           fullStatus = StatusText(dialog);
+                                           bDeleted = ::DeleteFileA(path.c_str()) != FALSE;
+                                           dialog.SetDlgItemText(IDC_SIZE, "0x00010000");
+                                           ClickButton(dialog, IDC_DUMP);
+                                       },
+                                       [&] { roomStatus = StatusText(dialog); }}));
+    EXPECT_EQ(fullStatus, "Error - CopyMemoryToFile");
+    EXPECT_TRUE(bDeleted) << "the file that could not be written stays in use";
+    EXPECT_EQ(roomStatus, "Dump complite...");
+    const std::optional<Bytes> written = ReadWholeFile(path);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(*written == ReadTarget(target, target.LargeBase(), 0x10000)) << written->size() << " bytes";
+}

@@ -1,0 +1,293 @@
+// The hex view window on blocks of our own: the line and page steps, the
+// page it shows after each, the font it shows it in, and how it ends.
+#include "ui/HexViewDialog.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "ModalSteps.h"
+#include "TestFiles.h"
+#include "hexview/HexPage.h"
+
+namespace {
+
+enum class Move { LineBack, LineOn, PageBack, PageOn };
+
+struct Expected
+{
+    Move move;
+    uint32_t nOffset;  // m_nOffset after the move
+};
+
+struct SteppingCase
+{
+    const char* pszName;
+    uint32_t nSize;
+    std::vector<Expected> moves;
+};
+
+// The wheel's turn away from the user is positive; any size counts as one line.
+constexpr short kWheelAway[] = {120, 240, 1};
+constexpr short kWheelToward[] = {-120, -360, -1};
+
+POINT ArrowPoint(HWND hSpin, bool bUpper)
+{
+    RECT rect{};
+    ::GetClientRect(hSpin, &rect);
+    return {rect.right / 2, bUpper ? rect.bottom / 4 : rect.bottom * 3 / 4};
+}
+
+// A click on one arrow of the up-down control, as the mouse gives it to the control.
+void ClickArrow(HWND hSpin, bool bUpper)
+{
+    const POINT pt = ArrowPoint(hSpin, bUpper);
+    ::SendMessageA(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(hSpin, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+void DoMove(HWND hDialog, Move move, size_t nIndex)
+{
+    const HWND hSpin = ::GetDlgItem(hDialog, IDC_SPIN);
+    switch (move)
+    {
+    case Move::LineBack:
+        ::SendMessageA(hDialog, WM_MOUSEWHEEL, MAKEWPARAM(0, kWheelAway[nIndex % 3]), MAKELPARAM(100, 100));
+        break;
+    case Move::LineOn:
+        ::SendMessageA(hDialog, WM_MOUSEWHEEL, MAKEWPARAM(0, kWheelToward[nIndex % 3]), MAKELPARAM(100, 100));
+        break;
+    case Move::PageBack:
+        ClickArrow(hSpin, true);
+        break;
+    case Move::PageOn:
+        ClickArrow(hSpin, false);
+        break;
+    }
+}
+
+void Repeat(std::vector<Expected>& moves, Move move, int nTimes, uint32_t nFirst, int nStep, uint32_t nLimit)
+{
+    int64_t offset = nFirst;
+    for (int i = 0; i < nTimes; ++i, offset += nStep)
+        moves.push_back({move, static_cast<uint32_t>(nStep > 0 ? std::min<int64_t>(offset, nLimit)
+                                                               : std::max<int64_t>(offset, nLimit))});
+}
+
+std::vector<SteppingCase> SteppingCases()
+{
+    std::vector<SteppingCase> cases;
+
+    SteppingCase lines{"0x1000 bytes, lines to the end and back past the start", 0x1000, {}};
+    lines.moves.push_back({Move::LineBack, 0});  // at the start already
+    Repeat(lines.moves, Move::LineOn, 258, 0x10, 0x10, 0xFF0);
+    Repeat(lines.moves, Move::LineBack, 257, 0xFE0, -0x10, 0);
+    cases.push_back(lines);
+
+    SteppingCase pages{"0x1000 bytes, pages to the end and back", 0x1000, {}};
+    Repeat(pages.moves, Move::PageOn, 7, 0x200, 0x200, 0xE00);
+    pages.moves.push_back({Move::PageOn, 0xFF0});
+    pages.moves.push_back({Move::PageOn, 0xFF0});
+    for (uint32_t offset : {0xDF0u, 0xBF0u, 0x9F0u, 0x7F0u, 0x5F0u, 0x3F0u, 0x1F0u, 0u, 0u})
+        pages.moves.push_back({Move::PageBack, offset});
+    cases.push_back(pages);
+
+    SteppingCase ragged{"0x1008 bytes, past the last whole line", 0x1008, {}};
+    Repeat(ragged.moves, Move::LineOn, 256, 0x10, 0x10, 0x1000);
+    ragged.moves.push_back({Move::LineOn, 0xFF8});
+    ragged.moves.push_back({Move::PageOn, 0xFF8});
+    Repeat(ragged.moves, Move::LineBack, 256, 0xFE8, -0x10, 0);
+    ragged.moves.push_back({Move::PageOn, 0x200});
+    ragged.moves.push_back({Move::PageBack, 0});
+    cases.push_back(ragged);
+
+    cases.push_back({"10 bytes: no step moves it", 10,
+                     {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::LineBack, 0}, {Move::PageBack, 0}}});
+    cases.push_back({"16 bytes: a single line", 16, {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::PageBack, 0}}});
+    cases.push_back({"17 bytes", 17, {{Move::LineOn, 16}, {Move::LineOn, 1}, {Move::LineBack, 0}, {Move::PageOn, 1}}});
+    cases.push_back({"no bytes", 0,
+                     {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::LineBack, 0}, {Move::PageBack, 0}}});
+    return cases;
+}
+
+} // namespace
+
+TEST(HexViewDialog, StepsByLineAndPageAndShowsThePageAfterEachStep)
+{
+    const std::vector<SteppingCase> cases = SteppingCases();
+    for (size_t c = 0; c < cases.size(); ++c)
+    {
+        const SteppingCase& testCase = cases[c];
+        // Never read past the block: a buffer of exactly its size (one byte
+        // for the empty block, which must still have one).
+        const Bytes block = PatternBytes(std::max<uint32_t>(testCase.nSize, 1), static_cast<unsigned>(c));
+        HexViewDialog view;
+        view.m_pData = block.data();
+        view.m_nSize = testCase.nSize;
+        std::string initialText;
+        std::vector<std::string> failures;
+        ModalSteps steps({[&] {
+                              initialText = WindowText(view.GetDlgItem(IDC_HEXTEXT));
+                              for (size_t i = 0; i < testCase.moves.size(); ++i)
+                              {
+                                  const Expected& expected = testCase.moves[i];
+                                  // Every step redraws, also one that does not move.
+                                  view.SetDlgItemText(IDC_HEXTEXT, "stale");
+                                  DoMove(view.m_hWnd, expected.move, i);
+                                  const std::string shown = WindowText(view.GetDlgItem(IDC_HEXTEXT));
+                                  const std::string page =
+                                      FormatHexPage(block.data(), testCase.nSize, view.m_nOffset).value_or("(no page)");
+                                  if (view.m_nOffset != expected.nOffset || shown != page)
+                                      failures.push_back("move " + std::to_string(i) + ": offset " +
+                                                         std::to_string(view.m_nOffset) + ", expected " +
+                                                         std::to_string(expected.nOffset) +
+                                                         (shown != page ? ", the page shown is not the page at it" : ""));
+                              }
+                          },
+                          [&] { view.EndDialog(IDCANCEL); }});
+        view.DoModal();
+        ASSERT_TRUE(steps.Finished()) << "case " << c;
+        EXPECT_EQ(initialText, *FormatHexPage(block.data(), testCase.nSize, 0)) << "case " << c << ": first page";
+        EXPECT_TRUE(failures.empty()) << "case " << c << " (" << testCase.pszName << "), " << failures.size()
+                                      << " wrong, first: " << (failures.empty() ? "" : failures.front());
+    }
+}
+
+TEST(HexViewDialog, WithoutABlockKeepsTheTextItHasAndTheTemplatesCaption)
+{
+    HexViewDialog view;
+    std::string caption, shown;
+    uint32_t nOffset = 1;
+    ModalSteps steps({[&] {
+                          caption = WindowText(view.m_hWnd);
+                          view.SetDlgItemText(IDC_HEXTEXT, "kept");
+                          DoMove(view.m_hWnd, Move::LineOn, 0);
+                          DoMove(view.m_hWnd, Move::PageOn, 0);
+                          shown = WindowText(view.GetDlgItem(IDC_HEXTEXT));
+                          nOffset = view.m_nOffset;
+                      },
+                      [&] { view.EndDialog(IDCANCEL); }});
+    view.DoModal();
+    ASSERT_TRUE(steps.Finished());
+    EXPECT_EQ(caption, "");
+    EXPECT_EQ(shown, "kept");
+    EXPECT_EQ(nOffset, 0u);
+}
+
+// Through the system's own input: the pointer over each arrow and a wheel
+// turn, as a user's hand gives them.
+TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
+{
+    const Bytes block = PatternBytes(0x1000);
+    HexViewDialog view;
+    view.m_pData = block.data();
+    view.m_nSize = 0x1000;
+    std::vector<uint32_t> offsets;
+    auto record = [&] { offsets.push_back(view.m_nOffset); };
+    auto click = [&](bool bUpper) {
+        return [&, bUpper] {
+            const HWND hSpin = view.GetDlgItem(IDC_SPIN);
+            POINT pt = ArrowPoint(hSpin, bUpper);
+            ::ClientToScreen(hSpin, &pt);
+            ClickAt(pt);
+        };
+    };
+    auto wheel = [&](int nDelta) {
+        return [&, nDelta] {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+            input.mi.mouseData = static_cast<DWORD>(nDelta);
+            ::SendInput(1, &input, sizeof input);
+        };
+    };
+    // The wheel first: once clicked, the up-down control has the focus and
+    // takes the wheel's turns itself, as its own steps.
+    ModalSteps steps({[&] {
+                          ::SetForegroundWindow(view.m_hWnd);
+                          POINT pt{10, 10};
+                          ::ClientToScreen(view.GetDlgItem(IDC_HEXTEXT), &pt);
+                          ::SetCursorPos(pt.x, pt.y);
+                      },
+                      wheel(-120), record, wheel(-240), record, wheel(120), record,
+                      click(false), record, click(false), record, click(true), record,
+                      [&] { view.EndDialog(IDCANCEL); }});
+    view.DoModal();
+    ASSERT_TRUE(steps.Finished());
+    EXPECT_EQ(offsets, (std::vector<uint32_t>{0x10, 0x20, 0x10, 0x210, 0x410, 0x210}));
+}
+
+TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
+{
+    // Every byte printable, the widest characters among them.
+    Bytes block(0x1000);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<unsigned char>(i % 2 ? 'W' : 0x20 + i % 95);
+    HexViewDialog view;
+    view.m_pData = block.data();
+    view.m_nSize = static_cast<uint32_t>(block.size());
+    TEXTMETRICA metrics{};
+    char szFace[LF_FACESIZE] = {};
+    RECT client{}, needed{};
+    std::string shown;
+    ModalSteps steps({[&] {
+                          const HWND hText = view.GetDlgItem(IDC_HEXTEXT);
+                          shown = WindowText(hText);
+                          const HDC hdc = ::GetDC(hText);
+                          const HGDIOBJ hOld =
+                              ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageA(hText, WM_GETFONT, 0, 0)));
+                          ::GetTextMetricsA(hdc, &metrics);
+                          ::GetTextFaceA(hdc, sizeof szFace, szFace);
+                          ::GetClientRect(hText, &client);
+                          // As the static control lays its text out: wrapped at its width.
+                          needed = client;
+                          ::DrawTextA(hdc, shown.c_str(), -1, &needed,
+                                      DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK);
+                          ::SelectObject(hdc, hOld);
+                          ::ReleaseDC(hText, hdc);
+                      },
+                      [&] { view.EndDialog(IDCANCEL); }});
+    view.DoModal();
+    ASSERT_TRUE(steps.Finished());
+    ASSERT_EQ(shown.size(), kHexPageLength);
+    // The bit is named the other way round: set means a variable pitch.
+    EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "face " << szFace;
+    EXPECT_LE(needed.right, client.right) << "face " << szFace << ", a line is wider than the control";
+    EXPECT_LE(needed.bottom, client.bottom) << "face " << szFace << ", 32 lines are taller than the control";
+    EXPECT_GE(needed.bottom, static_cast<LONG>(kHexPageLines) * metrics.tmHeight) << "lines were lost";
+    std::printf("hex view font: %s, %ld x %ld pixels a character; page %ld x %ld in %ld x %ld\n", szFace,
+                metrics.tmAveCharWidth, metrics.tmHeight, needed.right, needed.bottom, client.right, client.bottom);
+}
+
+struct EndingCase
+{
+    const char* pszName;
+    UINT vk;         // typed, or 0
+    UINT nCommand;   // else this system command
+    INT_PTR nResult;
+};
+
+TEST(HexViewDialog, EscapeEnterAndTheCloseBoxEndIt)
+{
+    const EndingCase cases[] = {
+        {"Escape", VK_ESCAPE, 0, IDCANCEL},
+        {"Enter", VK_RETURN, 0, IDOK},
+        {"the close box", 0, SC_CLOSE, IDCANCEL},
+    };
+    const Bytes block = PatternBytes(100);
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        HexViewDialog view;
+        view.m_pData = block.data();
+        view.m_nSize = 100;
+        ModalSteps steps({[&] {
+                              ::SetForegroundWindow(view.m_hWnd);
+                              if (cases[c].vk != 0)
+                                  TypeKey(cases[c].vk);
+                              else
+                                  ::PostMessageA(view.m_hWnd, WM_SYSCOMMAND, cases[c].nCommand, 0);
+                          }},
+                         5000);
+        EXPECT_EQ(view.DoModal(), cases[c].nResult) << "case " << c << ": " << cases[c].pszName;
+    }
+}

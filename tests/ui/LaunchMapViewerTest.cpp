@@ -1,0 +1,186 @@
+// "VmMap" in the main dialog: a stand-in viewer that records its command
+// line, found where the system looks for it, or nowhere.
+#include <gtest/gtest.h>
+
+#include "CommandsFixture.h"
+#include "EndedProcess.h"
+#include "ProcessUsage.h"
+#include "TargetProcess.h"
+#include "TestFiles.h"
+
+namespace {
+
+constexpr char kViewerName[] = "14 VMMap.exe";
+
+// The stand-in as the build left it: in a folder of its own, so that the
+// system never finds it beside this test's exe.
+std::string StandInPath()
+{
+    std::string path = KAV_VMMAP_STANDIN;
+    if (!path.empty() && path.front() == '/')
+        path.insert(0, "Z:");
+    for (char& ch : path)
+        if (ch == '/')
+            ch = '\\';
+    return path;
+}
+
+// The command line the stand-in recorded, once it has (bounded), or nullopt.
+std::optional<std::string> WaitForRecord(const std::string& path, DWORD dwTimeoutMs)
+{
+    for (DWORD waited = 0; waited < dwTimeoutMs; waited += 20)
+    {
+        if (const std::optional<Bytes> bytes = ReadWholeFile(path))
+            return std::string(bytes->begin(), bytes->end());
+        ::Sleep(20);
+    }
+    return std::nullopt;
+}
+
+// A folder with a copy of the viewer, made the current folder, and the
+// record's place announced to the viewers it starts.
+class ViewerFolder
+{
+public:
+    explicit ViewerFolder(bool bWithViewer)
+    {
+        if (bWithViewer)
+            m_bReady = ::CopyFileA(StandInPath().c_str(), m_folder.File(kViewerName).c_str(), FALSE) != FALSE;
+        else
+            m_bReady = m_folder.IsReady();
+        ::SetEnvironmentVariableA("KAV_VMMAP_RECORD", Record().c_str());
+        ::SetCurrentDirectoryA(m_folder.Path().c_str());
+    }
+    ~ViewerFolder()
+    {
+        ::SetCurrentDirectoryA(m_strSaved.c_str());
+        ::SetEnvironmentVariableA("KAV_VMMAP_RECORD", nullptr);
+    }
+    bool IsReady() const { return m_bReady; }
+    std::string Record() const { return m_folder.File("record.txt"); }
+    void Forget() const { ::DeleteFileA(Record().c_str()); }
+
+private:
+    std::string m_strSaved = [] {
+        char szSaved[MAX_PATH] = {};
+        ::GetCurrentDirectoryA(MAX_PATH, szSaved);
+        return std::string(szSaved);
+    }();
+    TempFolder m_folder;
+    bool m_bReady = false;
+};
+
+} // namespace
+
+TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    std::string endedFailure;
+    const DWORD endedId = EndedProcessId(endedFailure);
+    ASSERT_NE(endedId, 0u) << endedFailure;
+    char szEnded[32];
+    std::snprintf(szEnded, sizeof szEnded, "0x%08lX - gone.exe", endedId);
+
+    struct Case
+    {
+        std::string entry;
+        std::string commandLine;
+    };
+    const Case cases[] = {
+        {"0x000001A4 - a.exe", "\"14 VMMap.exe\" 420"},
+        {target.EntryText(), "\"14 VMMap.exe\" " + std::to_string(target.Id())},
+        // Not looked at: an ended process's identifier is passed all the same.
+        {szEnded, "\"14 VMMap.exe\" " + std::to_string(endedId)},
+        // The identifier goes out as a signed number.
+        {"0x80000001 - high.exe", "\"14 VMMap.exe\" -2147483647"},
+    };
+
+    const ViewerFolder folder(true);
+    ASSERT_TRUE(folder.IsReady()) << "cannot copy " << StandInPath() << ", error " << ::GetLastError();
+    MainDialog dialog;
+    std::vector<std::optional<std::string>> recorded;
+    std::vector<std::string> statuses;
+    unsigned before = 0, after = 0;
+    std::vector<ModalSteps::Step> steps = {[&] {
+        // One start before counting, for whatever the system keeps after a first use.
+        SetProcessEntries(dialog, {cases[0].entry});
+        dialog.LaunchMapViewer();
+        WaitForRecord(folder.Record(), 10000);
+        folder.Forget();
+        before = CountOpenHandles();
+    }};
+    for (const Case& testCase : cases)
+    {
+        steps.push_back([&] {
+            SetProcessEntries(dialog, {"0x00000001 - other.exe", testCase.entry}, 1);
+            dialog.SetDlgItemText(IDC_STATUS, "Dump complite...");
+            ClickButton(dialog, IDC_VMMAP);
+        });
+        steps.push_back([&] {
+            recorded.push_back(WaitForRecord(folder.Record(), 10000));
+            statuses.push_back(StatusText(dialog));
+            folder.Forget();
+        });
+    }
+    steps.push_back([&] { after = CountOpenHandles(); });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
+
+    ASSERT_EQ(recorded.size(), std::size(cases));
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        EXPECT_EQ(recorded[c].value_or("(not started)"), cases[c].commandLine) << "case " << c;
+        EXPECT_EQ(statuses[c], "Dump complite...") << "case " << c;
+    }
+    EXPECT_EQ(after, before) << "handles kept after starting the viewer";
+}
+
+TEST(LaunchMapViewer, WithoutTheViewerAnywhereReportsThatItFailed)
+{
+    const ViewerFolder folder(false);
+    ASSERT_TRUE(folder.IsReady());
+    MainDialog dialog;
+    std::string status;
+    ASSERT_TRUE(RunMainDialog(dialog, {[&] {
+                                           SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
+                                           dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+                                           ClickButton(dialog, IDC_VMMAP);
+                                       },
+                                       [&] { status = StatusText(dialog); }}));
+    EXPECT_EQ(status, "Failed to execute VMMAP");
+}
+
+TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
+{
+    struct Case
+    {
+        const char* pszEntry;
+        int nSelect;
+    };
+    const Case cases[] = {
+        {"0x000001A4 - a.exe", -1},  // no entry selected
+        {"", 0},                     // an empty entry
+        {"explorer.exe", 0},         // no identifier at its head
+    };
+    const ViewerFolder folder(true);
+    ASSERT_TRUE(folder.IsReady());
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        MainDialog dialog;
+        std::string status;
+        std::optional<std::string> recorded;
+        ASSERT_TRUE(RunMainDialog(dialog, {[&] {
+                                               SetProcessEntries(dialog, {cases[c].pszEntry}, cases[c].nSelect);
+                                               dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+                                               ClickButton(dialog, IDC_VMMAP);
+                                           },
+                                           [&] {
+                                               status = StatusText(dialog);
+                                               // Long enough for a started viewer to have written.
+                                               recorded = WaitForRecord(folder.Record(), 2000);
+                                           }}))
+            << "case " << c;
+        EXPECT_EQ(status, "earlier text") << "case " << c;
+        EXPECT_FALSE(recorded) << "case " << c << ": started with " << *recorded;
+    }
+}

@@ -1,0 +1,195 @@
+// "HexView" in the main dialog: a real target, the real button, the real
+// hex view window over the main dialog.
+#include <gtest/gtest.h>
+
+#include "CommandsFixture.h"
+#include "EndedProcess.h"
+#include "ProcessUsage.h"
+#include "TargetLayout.h"
+#include "TargetProcess.h"
+#include "TestFiles.h"
+#include "hexview/HexPage.h"
+#include "ui/HexViewDialog.h"
+
+namespace {
+
+Bytes ReadTarget(const TargetProcess& target, uint32_t base, uint32_t size)
+{
+    Bytes bytes(size);
+    SIZE_T cbRead = 0;
+    if (!::ReadProcessMemory(target.Handle(), reinterpret_cast<LPCVOID>(uintptr_t{base}), bytes.data(), size,
+                             &cbRead) ||
+        cbRead != size)
+        bytes.clear();
+    return bytes;
+}
+
+std::string Hex(uint32_t value)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "0x%08X", value);
+    return szText;
+}
+
+// What the main dialog's window shows of the hex view it opened.
+struct OpenView
+{
+    bool bOpen = false;
+    std::string title;
+    std::string page;
+    HWND hOwner = nullptr;
+    HWND hMain = nullptr;
+    BOOL bMainEnabled = TRUE;
+    std::string status;
+    HexViewDialog* pView = nullptr;
+};
+
+OpenView LookAtView(const MainDialog& dialog)
+{
+    OpenView seen;
+    seen.hMain = dialog.m_hWnd;
+    // Owned by the main dialog: any other window would not count.
+    const std::vector<HWND> views = OwnedDialogs(dialog.m_hWnd);
+    seen.bMainEnabled = ::IsWindowEnabled(dialog.m_hWnd);
+    seen.status = StatusText(dialog);
+    if (views.size() != 1)
+        return seen;
+    seen.bOpen = true;
+    seen.title = WindowText(views[0]);
+    seen.page = WindowText(::GetDlgItem(views[0], IDC_HEXTEXT));
+    seen.hOwner = ::GetWindow(views[0], GW_OWNER);
+    seen.pView = dynamic_cast<HexViewDialog*>(CWnd::FromHandle(views[0]));
+    return seen;
+}
+
+} // namespace
+
+TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const Bytes expected = ReadTarget(target, 0x00400000, 0x1000);
+    ASSERT_EQ(expected.size(), 0x1000u);
+
+    MainDialog dialog;
+    OpenView seen;
+    std::string statusAfter;
+    BOOL bEnabledAfter = FALSE;
+    ASSERT_TRUE(RunMainDialog(dialog, {[&] {
+                                           SetProcessEntries(dialog, {"0x000001A4 - a.exe", target.EntryText()}, 1);
+                                           // Not padded: the title shows the address as eight digits anyway.
+                                           dialog.SetDlgItemText(IDC_BASE, "0x400000");
+                                           ClickButton(dialog, IDC_HEXVIEW);
+                                       },
+                                       [&] {
+                                           seen = LookAtView(dialog);
+                                           if (seen.pView != nullptr)
+                                               seen.pView->EndDialog(IDCANCEL);
+                                       },
+                                       [&] {
+                                           statusAfter = StatusText(dialog);
+                                           bEnabledAfter = ::IsWindowEnabled(dialog.m_hWnd);
+                                       }}));
+    ASSERT_TRUE(seen.bOpen) << "no hex view window over the main dialog; status " << seen.status;
+    EXPECT_EQ(seen.title, "<" + target.EntryText() + "> Base address: 0x00400000");
+    EXPECT_EQ(seen.page, *FormatHexPage(expected.data(), 0x1000, 0));
+    EXPECT_EQ(seen.hOwner, seen.hMain);
+    EXPECT_FALSE(seen.bMainEnabled) << "the main dialog took input under the hex view";
+    EXPECT_TRUE(bEnabledAfter);
+    EXPECT_EQ(seen.status, "Dump complite...");
+    EXPECT_EQ(statusAfter, "Dump complite...");
+    ASSERT_NE(seen.pView, nullptr);
+}
+
+// The window pages through a copy: the process is not read again, and the
+// copy is gone once the window has closed.
+TEST(ShowHexView, ShowsASnapshotAndReleasesItAfterTheWindowCloses)
+{
+    constexpr uint32_t kLarge = 16u << 20;
+    TargetProcess target(kLarge);
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const Bytes original = ReadTarget(target, target.LargeBase(), 0x200);
+    ASSERT_EQ(original.size(), 0x200u);
+
+    MainDialog dialog;
+    OpenView seen;
+    std::string pageAfterWrite;
+    uint64_t cbBefore = 0, cbOpen = 0, cbAfter = 0;
+    bool bWritten = false;
+    ASSERT_TRUE(RunMainDialog(
+        dialog, {[&] {
+                     SetProcessEntries(dialog, {target.EntryText()});
+                     dialog.SetDlgItemText(IDC_BASE, Hex(target.LargeBase()).c_str());
+                     dialog.SetDlgItemText(IDC_SIZE, Hex(kLarge).c_str());
+                     cbBefore = CommittedPrivateBytes();
+                     ClickButton(dialog, IDC_HEXVIEW);
+                 },
+                 [&] {
+                     seen = LookAtView(dialog);
+                     cbOpen = CommittedPrivateBytes();
+                     // Change the process's bytes under the open window, then page away and back.
+                     const Bytes changed(0x200, 0xEE);
+                     SIZE_T cbWritten = 0;
+                     const ProcessHandle process(::OpenProcess(PROCESS_VM_WRITE | PROCESS_VM_OPERATION, FALSE, target.Id()));
+                     bWritten = process && ::WriteProcessMemory(process.get(), reinterpret_cast<LPVOID>(uintptr_t{target.LargeBase()}),
+                                                                changed.data(), changed.size(), &cbWritten);
+                     if (seen.pView == nullptr)
+                         return;
+                     ::SendMessageA(seen.pView->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+                     ::SendMessageA(seen.pView->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+                     pageAfterWrite = WindowText(seen.pView->GetDlgItem(IDC_HEXTEXT));
+                     seen.pView->EndDialog(IDOK);
+                 },
+                 [&] { cbAfter = CommittedPrivateBytes(); }}));
+    ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
+    EXPECT_TRUE(bWritten);
+    EXPECT_EQ(pageAfterWrite, *FormatHexPage(original.data(), 0x200, 0)) << "the window read the process again";
+    EXPECT_GE(cbOpen, cbBefore + kLarge) << "the block was not held while the window was open";
+    EXPECT_LT(cbAfter, cbBefore + kLarge / 4) << "the block was not released: " << (cbAfter - cbBefore) << " bytes more";
+}
+
+TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
+{
+    struct Case
+    {
+        const char* pszName;
+        const char* pszBase;
+        int nSelect;         // -1: no entry selected
+        bool bEnded;         // the selected entry names a process that has ended
+        const char* pszStatus;
+    };
+    const Case cases[] = {
+        {"a base text without 0x", "400000", 0, false, "earlier text"},
+        {"a base text with no digit", "0x", 0, false, "earlier text"},
+        {"no entry selected", "0x00400000", -1, false, "earlier text"},
+        {"a process that has ended", "0x00400000", 0, true, "Cann't open process!"},
+    };
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    std::string endedFailure;
+    const DWORD endedId = EndedProcessId(endedFailure);
+    ASSERT_NE(endedId, 0u) << endedFailure;
+    char szEnded[32];
+    std::snprintf(szEnded, sizeof szEnded, "0x%08lX - gone.exe", endedId);
+
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        MainDialog dialog;
+        OpenView seen;
+        ASSERT_TRUE(RunMainDialog(dialog, {[&] {
+                                               SetProcessEntries(dialog, {cases[c].bEnded ? szEnded : target.EntryText()},
+                                                                 cases[c].nSelect);
+                                               dialog.SetDlgItemText(IDC_BASE, cases[c].pszBase);
+                                               dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+                                               ClickButton(dialog, IDC_HEXVIEW);
+                                           },
+                                           [&] {
+                                               seen = LookAtView(dialog);
+                                               if (seen.pView != nullptr)
+                                                   seen.pView->EndDialog(IDCANCEL);
+                                           }}))
+            << "case " << c;
+        EXPECT_FALSE(seen.bOpen) << "case " << c << " (" << cases[c].pszName << ")";
+        EXPECT_EQ(seen.status, cases[c].pszStatus) << "case " << c << " (" << cases[c].pszName << ")";
+    }
+}

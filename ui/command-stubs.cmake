@@ -1,1 +1,0 @@
-target_sources(ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CommandStubs.cpp)
