@@ -47,6 +47,11 @@ void HexViewDialog::DoDataExchange(CDataExchange* pDX)
 BOOL HexViewDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The character column shows '&' as itself, like every byte from 0x20
+    // up; the page control would otherwise take it for a mnemonic prefix,
+    // hide it and underline the character after it.
+    const HWND hPage = GetDlgItem(IDC_HEXTEXT);
+    ::SetWindowLongA(hPage, GWL_STYLE, ::GetWindowLongA(hPage, GWL_STYLE) | SS_NOPREFIX);
     if (m_pszTitle != nullptr)
         SetWindowText(m_pszTitle);
     RenderPage();

@@ -219,7 +219,7 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
 
 TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
 {
-    // Every byte printable, the widest characters among them.
+    // Every byte printable, '&' and the widest characters among them.
     Bytes block(0x1000);
     for (size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<unsigned char>(i % 2 ? 'W' : 0x20 + i % 95);
@@ -230,6 +230,7 @@ TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
     char szFace[LF_FACESIZE] = {};
     RECT client{}, needed{};
     std::string shown;
+    bool bNoPrefix = false;
     ModalSteps steps({[&] {
                           const HWND hText = view.GetDlgItem(IDC_HEXTEXT);
                           shown = WindowText(hText);
@@ -240,9 +241,10 @@ TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
                           ::GetTextFaceA(hdc, sizeof szFace, szFace);
                           ::GetClientRect(hText, &client);
                           // As the static control lays its text out: wrapped at its width.
+                          bNoPrefix = (::GetWindowLongA(hText, GWL_STYLE) & SS_NOPREFIX) != 0;
                           needed = client;
                           ::DrawTextA(hdc, shown.c_str(), -1, &needed,
-                                      DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK);
+                                      DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
                           ::SelectObject(hdc, hOld);
                           ::ReleaseDC(hText, hdc);
                       },
@@ -250,6 +252,7 @@ TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
     view.DoModal();
     ASSERT_TRUE(steps.Finished());
     ASSERT_EQ(shown.size(), kHexPageLength);
+    EXPECT_TRUE(bNoPrefix) << "an '&' in the character column would hide itself and underline the next character";
     // The bit is named the other way round: set means a variable pitch.
     EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "face " << szFace;
     EXPECT_LE(needed.right, client.right) << "face " << szFace << ", a line is wider than the control";

@@ -26,3 +26,7 @@ set_tests_properties(ui_commands_full_disk PROPERTIES SKIP_RETURN_CODE 77)
 # Focus, activation and the pointer belong to the session's one desktop:
 # these tests take turns with the other window tests.
 set_tests_properties(ui_commands ui_commands_full_disk PROPERTIES RESOURCE_LOCK wine_desktop)
+
+# Not a test: what hex-view-screenshot.sh takes a picture of.
+add_executable(hex_view_shot ${CMAKE_CURRENT_LIST_DIR}/HexViewShot.cpp)
+target_link_libraries(hex_view_shot PRIVATE ui ui_resources target_process)
