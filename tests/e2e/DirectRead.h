@@ -1,0 +1,69 @@
+// What the system itself gives for a range of another process's memory, read
+// by the test with one request: the reference that Kavoster's dump files, hex
+// pages and error texts are checked against.
+#pragma once
+
+#include "platform/Handle.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+struct DirectRead {
+    bool m_bOpened = false;
+    bool m_bOk = false;
+    DWORD m_dwError = 0;
+    std::vector<unsigned char> m_bytes;
+};
+
+inline DirectRead ReadDirectly(DWORD processId, uint32_t base, uint32_t size)
+{
+    DirectRead result;
+    const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, processId));
+    if (!process) {
+        result.m_dwError = GetLastError();
+        return result;
+    }
+    result.m_bOpened = true;
+    try {
+        result.m_bytes.resize(size);
+    } catch (const std::exception&) {
+        // A size no buffer of the test's can hold either.
+        result.m_dwError = ERROR_NOT_ENOUGH_MEMORY;
+        return result;
+    }
+    SIZE_T cbRead = 0;
+    result.m_bOk = ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(uintptr_t{base}),
+                                     result.m_bytes.data(), size, &cbRead) != FALSE;
+    result.m_dwError = result.m_bOk ? 0 : GetLastError();
+    if (!result.m_bOk)
+        result.m_bytes.clear();
+    return result;
+}
+
+// The system's text for an error code, line end included, as FormatMessage gives it.
+inline std::string SystemText(DWORD code)
+{
+    char* pszMessage = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, code,
+                   MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&pszMessage), 0, nullptr);
+    const LocalMemory message(pszMessage);
+    return pszMessage != nullptr ? std::string(pszMessage) : std::string();
+}
+
+// The status line after a read that failed with `code`.
+inline std::string ReadErrorStatus(DWORD code)
+{
+    return "Error - ReadProcessMemory:\n" + SystemText(code);
+}
+
+// "0x%08X", the form in which the fields take their values.
+inline std::string HexText(uint32_t value)
+{
+    char szText[16];
+    wsprintfA(szText, "0x%08X", value);
+    return szText;
+}

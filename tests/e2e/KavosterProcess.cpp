@@ -1,0 +1,281 @@
+#include "KavosterProcess.h"
+
+#include "UserInput.h"
+#include "ui/resource.h"
+
+#include <tlhelp32.h>
+
+namespace
+{
+
+constexpr DWORD kPollMs = 10;
+// Where the stand-in map viewer writes the command line it was given.
+constexpr char kRecordVariable[] = "KAV_VMMAP_RECORD";
+constexpr size_t kMaxEntryLength = 272;
+
+struct MainWindowSearch {
+    DWORD m_dwProcessId;
+    HWND m_hFound;
+};
+
+BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam)
+{
+    auto* pSearch = reinterpret_cast<MainWindowSearch*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hWnd, &processId);
+    if (processId != pSearch->m_dwProcessId || !IsWindowVisible(hWnd) || WindowText(hWnd) != "Kavoster" ||
+        GetDlgItem(hWnd, IDC_STATUS) == nullptr)
+        return TRUE;
+    pSearch->m_hFound = hWnd;
+    return FALSE;
+}
+
+struct OwnedSearch {
+    HWND m_hOwner;
+    int m_nItemId;
+    HWND m_hFound;
+};
+
+BOOL CALLBACK FindOwned(HWND hWnd, LPARAM lParam)
+{
+    auto* pSearch = reinterpret_cast<OwnedSearch*>(lParam);
+    if (GetWindow(hWnd, GW_OWNER) != pSearch->m_hOwner || !IsWindowVisible(hWnd))
+        return TRUE;
+    if (pSearch->m_nItemId != 0 && GetDlgItem(hWnd, pSearch->m_nItemId) == nullptr)
+        return TRUE;
+    pSearch->m_hFound = hWnd;
+    return FALSE;
+}
+
+// The processes that `parentId` started and that still run.
+std::vector<DWORD> ChildrenOf(DWORD parentId)
+{
+    std::vector<DWORD> children;
+    const SnapshotHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return children;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+        if (entry.th32ParentProcessID == parentId && entry.th32ProcessID != parentId)
+            children.push_back(entry.th32ProcessID);
+    }
+    return children;
+}
+
+std::string Narrow(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
+                        nullptr);
+    return text;
+}
+
+std::string WindowsPath(std::string path)
+{
+    if (!path.empty() && path.front() == '/')
+        path.insert(0, "Z:");
+    for (char& ch : path) {
+        if (ch == '/')
+            ch = '\\';
+    }
+    return path;
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (done())
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(kPollMs);
+    }
+}
+
+std::string WindowText(HWND hWnd)
+{
+    // WM_GETTEXT asks the window itself, across processes too; GetWindowText
+    // does not ask another process's windows, and gives a control's text empty.
+    const LRESULT length = Send(hWnd, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const LRESULT copied = Send(hWnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+std::string ItemText(HWND hDialog, int nId)
+{
+    const HWND hItem = GetDlgItem(hDialog, nId);
+    return hItem != nullptr ? WindowText(hItem) : std::string("<no item " + std::to_string(nId) + ">");
+}
+
+std::string KavosterExePath()
+{
+    return WindowsPath(KAV_KAVOSTER_EXE);
+}
+
+KavosterProcess::KavosterProcess(const std::string& currentFolder, const std::string& mapViewerRecord)
+{
+    std::string commandLine = "\"" + KavosterExePath() + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started = {};
+    // Kavoster hands its environment on to the map viewer it starts.
+    SetEnvironmentVariableA(kRecordVariable, mapViewerRecord.empty() ? nullptr : mapViewerRecord.c_str());
+    const BOOL bStarted = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                         currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
+                                         &started);
+    const DWORD error = GetLastError();
+    SetEnvironmentVariableA(kRecordVariable, nullptr);
+    if (!bStarted) {
+        m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(error);
+        return;
+    }
+    m_hProcess.reset(started.hProcess);
+    const ThreadHandle thread(started.hThread);
+    m_dwProcessId = started.dwProcessId;
+
+    // WaitForInputIdle does not work under Wine: wait for the window itself.
+    MainWindowSearch search = {m_dwProcessId, nullptr};
+    const bool bFound = WaitFor(
+        [&] {
+            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+            return search.m_hFound != nullptr || !IsRunning();
+        },
+        kWindowTimeoutMs);
+    if (search.m_hFound == nullptr) {
+        DWORD exitCode = 0;
+        GetExitCodeProcess(m_hProcess.get(), &exitCode);
+        m_strFailure = bFound ? "Kavoster ended before its window showed, exit code " + std::to_string(exitCode)
+                              : "no window \"Kavoster\" of process " + std::to_string(m_dwProcessId) +
+                                    " within " + std::to_string(kWindowTimeoutMs) + " ms";
+        Kill();
+        return;
+    }
+    m_hMain = search.m_hFound;
+}
+
+KavosterProcess::~KavosterProcess()
+{
+    Kill();
+}
+
+void KavosterProcess::EndChildren() const
+{
+    if (m_dwProcessId == 0)
+        return;
+    for (const DWORD childId : ChildrenOf(m_dwProcessId)) {
+        const ProcessHandle child(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, childId));
+        if (child) {
+            TerminateProcess(child.get(), 1);
+            WaitForSingleObject(child.get(), kExitTimeoutMs);
+        }
+    }
+}
+
+void KavosterProcess::Kill()
+{
+    if (!m_hProcess)
+        return;
+    // The map viewer goes too: Kavoster itself never ends it.
+    EndChildren();
+    if (IsRunning()) {
+        TerminateProcess(m_hProcess.get(), 1);
+        WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs);
+    }
+    m_hProcess.reset();
+    m_hMain = nullptr;
+}
+
+bool KavosterProcess::IsRunning() const
+{
+    return m_hProcess && WaitForSingleObject(m_hProcess.get(), 0) == WAIT_TIMEOUT;
+}
+
+bool KavosterProcess::WaitForExit() const
+{
+    return m_hProcess && WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs) == WAIT_OBJECT_0;
+}
+
+std::string KavosterProcess::Text(int nId) const
+{
+    return ItemText(m_hMain, nId);
+}
+
+void KavosterProcess::SetText(int nId, const std::string& text) const
+{
+    Send(Item(nId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool KavosterProcess::Click(int nId) const
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(Item(nId), BM_CLICK, 0, 0, SMTO_NORMAL, kReplyTimeoutMs, &result) != 0;
+}
+
+void KavosterProcess::PostClick(int nId) const
+{
+    PostMessageA(Item(nId), BM_CLICK, 0, 0);
+}
+
+std::vector<std::string> KavosterProcess::Entries() const
+{
+    std::vector<std::string> entries;
+    const HWND hList = Item(IDC_PROCESS);
+    const LRESULT count = Send(hList, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        // Across processes Wine carries CB_GETLBTEXT's text as UTF-16 and
+        // hands it to an ANSI sender unconverted, so it is asked for in
+        // UTF-16 and converted here. The message carries no buffer size:
+        // the buffer holds the longest entry.
+        std::wstring wide(kMaxEntryLength + 1, L'\0');
+        const LRESULT copied = SendWide(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+        wide.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+        entries.push_back(Narrow(wide));
+    }
+    return entries;
+}
+
+bool KavosterProcess::SelectEntry(const std::string& entry) const
+{
+    const std::vector<std::string> entries = Entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] != entry)
+            continue;
+        const HWND hList = Item(IDC_PROCESS);
+        Send(hList, CB_SETCURSEL, i, 0);
+        Send(m_hMain, WM_COMMAND, MAKEWPARAM(IDC_PROCESS, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+        return Send(hList, CB_GETCURSEL, 0, 0) == static_cast<LRESULT>(i);
+    }
+    return false;
+}
+
+void KavosterProcess::ClearSelection() const
+{
+    Send(Item(IDC_PROCESS), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+HWND KavosterProcess::WaitForOwnedDialog(int nItemId) const
+{
+    OwnedSearch search = {m_hMain, nItemId, nullptr};
+    WaitFor(
+        [&] {
+            EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
+            return search.m_hFound != nullptr || !IsRunning();
+        },
+        kWindowTimeoutMs);
+    return search.m_hFound;
+}
+
+bool KavosterProcess::WaitUntilClosed(HWND hWnd) const
+{
+    return WaitFor([&] { return !IsWindow(hWnd) || !IsRunning(); }, kWindowTimeoutMs) && !IsWindow(hWnd);
+}
