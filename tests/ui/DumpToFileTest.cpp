@@ -152,13 +152,14 @@ TEST(DumpToFile, KeepsNoHandleAfterManyDumps)
     MainDialog dialog;
     unsigned before = 0, after = 0;
     std::vector<std::string> failures;
+    // Once before counting, for whatever the system keeps after a first
+    // click and a first dump.
     std::vector<ModalSteps::Step> steps = {[&] {
-        SetProcessEntries(dialog, {target.EntryText()});
-        dialog.SetDlgItemText(IDC_FILENAME, good.c_str());
-        // Once before counting, for whatever the system keeps after a first use.
-        dialog.DumpToFile();
-        before = CountOpenHandles();
-    }};
+                                               SetProcessEntries(dialog, {target.EntryText()});
+                                               dialog.SetDlgItemText(IDC_FILENAME, good.c_str());
+                                               ClickButton(dialog, IDC_DUMP);
+                                           },
+                                           [&] { before = CountOpenHandles(); }};
     for (int i = 0; i < 40; ++i)
     {
         const std::string& name = i % 2 ? missing : good;

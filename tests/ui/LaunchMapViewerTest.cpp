@@ -2,6 +2,8 @@
 // line, found where the system looks for it, or nowhere.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "CommandsFixture.h"
 #include "EndedProcess.h"
 #include "ProcessUsage.h"
@@ -102,14 +104,17 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     std::vector<std::optional<std::string>> recorded;
     std::vector<std::string> statuses;
     unsigned before = 0, after = 0;
+    // One start before counting, for whatever the system keeps after a first
+    // click and a first start.
     std::vector<ModalSteps::Step> steps = {[&] {
-        // One start before counting, for whatever the system keeps after a first use.
-        SetProcessEntries(dialog, {cases[0].entry});
-        dialog.LaunchMapViewer();
-        WaitForRecord(folder.Record(), 10000);
-        folder.Forget();
-        before = CountOpenHandles();
-    }};
+                                               SetProcessEntries(dialog, {cases[0].entry});
+                                               ClickButton(dialog, IDC_VMMAP);
+                                           },
+                                           [&] {
+                                               WaitForRecord(folder.Record(), 10000);
+                                               folder.Forget();
+                                               before = CountOpenHandles();
+                                           }};
     for (const Case& testCase : cases)
     {
         steps.push_back([&] {
@@ -183,4 +188,57 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
         EXPECT_EQ(status, "earlier text") << "case " << c;
         EXPECT_FALSE(recorded) << "case " << c << ": started with " << *recorded;
     }
+}
+
+// The first place the system looks is the folder of the program itself. A
+// copy of this test exe, with the viewer beside it, run from a folder
+// without one, must find it there.
+TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
+{
+    const TempFolder programFolder;
+    const TempFolder currentFolder;
+    ASSERT_TRUE(programFolder.IsReady() && currentFolder.IsReady());
+    char szSelf[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
+    const std::string copy = programFolder.File("program.exe");
+    ASSERT_TRUE(::CopyFileA(szSelf, copy.c_str(), FALSE)) << "error " << ::GetLastError();
+    ASSERT_TRUE(::CopyFileA(StandInPath().c_str(), programFolder.File(kViewerName).c_str(), FALSE))
+        << "error " << ::GetLastError();
+    const std::string record = currentFolder.File("record.txt");
+
+    std::string commandLine = "\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*";
+    ::SetEnvironmentVariableA("KAV_VMMAP_RECORD", record.c_str());
+    ::SetEnvironmentVariableA("KAV_IN_A_COPY", "1");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    const BOOL bStarted = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                           currentFolder.Path().c_str(), &startup, &started);
+    ::SetEnvironmentVariableA("KAV_IN_A_COPY", nullptr);
+    ::SetEnvironmentVariableA("KAV_VMMAP_RECORD", nullptr);
+    ASSERT_TRUE(bStarted) << "error " << ::GetLastError();
+    const ProcessHandle process(started.hProcess);
+    const ThreadHandle thread(started.hThread);
+    if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
+        ::TerminateProcess(process.get(), 99);
+    DWORD dwExit = 0;
+    ::GetExitCodeProcess(process.get(), &dwExit);
+    EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
+    EXPECT_EQ(WaitForRecord(record, 5000).value_or("(not started)"), "\"14 VMMap.exe\" 420");
+}
+
+// Runs only inside the copy that the test above starts.
+TEST(LaunchMapViewerInACopy, StartsTheViewerBesideItself)
+{
+    if (std::getenv("KAV_IN_A_COPY") == nullptr)
+        GTEST_SKIP() << "runs in the copy that LaunchMapViewer.FindsTheViewerBesideTheProgram starts";
+    MainDialog dialog;
+    std::string status;
+    ASSERT_TRUE(RunMainDialog(dialog, {[&] {
+                                           SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
+                                           dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+                                           ClickButton(dialog, IDC_VMMAP);
+                                       },
+                                       [&] { status = StatusText(dialog); }}));
+    EXPECT_EQ(status, "earlier text");
 }
