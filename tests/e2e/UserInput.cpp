@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+namespace
+{
+
+constexpr DWORD kClipboardTimeoutMs = 5000;
+
+} // namespace
+
 LRESULT Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     DWORD_PTR result = 0;
@@ -33,8 +40,13 @@ void TypeChars(HWND hEdit, const std::string& text)
 
 bool PasteText(HWND hEdit, const std::string& text)
 {
-    if (!OpenClipboard(nullptr))
-        return false;
+    // Another program may have the clipboard open for a moment.
+    const DWORD start = GetTickCount();
+    while (!OpenClipboard(nullptr)) {
+        if (GetTickCount() - start >= kClipboardTimeoutMs)
+            return false;
+        Sleep(10);
+    }
     EmptyClipboard();
     // The clipboard takes the memory over once SetClipboardData succeeds.
     HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
