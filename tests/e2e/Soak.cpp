@@ -30,6 +30,7 @@ using namespace TargetLayout;
 constexpr char kDumpDone[] = "Dump complite...";
 constexpr unsigned kDefaultCommands = 3000;
 constexpr unsigned kWarmUpRounds = 2;
+constexpr unsigned kCheckpointCommands = 1000;
 
 class Soak {
 public:
@@ -239,10 +240,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    PrintFigures("before", *before);
     const DWORD start = GetTickCount();
     unsigned nRun = 0;
-    for (; nRun < nCommands && kavoster.IsRunning(); ++nRun)
+    while (nRun < nCommands && kavoster.IsRunning()) {
         nFailures += soak.Run(nRun) ? 0 : 1;
+        // Growth that goes on shows as a trend over the run, not only at its end.
+        if (++nRun % kCheckpointCommands == 0 && nRun < nCommands) {
+            if (const std::optional<Figures> now = Measure(kavoster))
+                PrintFigures(std::to_string(nRun).c_str(), *now);
+        }
+    }
     const double seconds = (GetTickCount() - start) / 1000.0;
     const std::optional<Figures> after = Measure(kavoster);
     if (!after) {
@@ -252,7 +260,6 @@ int main(int argc, char** argv)
 
     std::printf("soak: %u commands (after %u of warm-up) in %.1f s, %u went wrong\n", nRun,
                 kWarmUpRounds * Soak::kMixLength, seconds, nFailures);
-    PrintFigures("before", *before);
     PrintFigures("after", *after);
     std::printf("growth   handles %+5d   private %+9.0f KiB   working set %+9.0f KiB   virtual %+9.0f KiB\n",
                 static_cast<int>(after->m_nHandles) - static_cast<int>(before->m_nHandles),
