@@ -1,5 +1,7 @@
 #include "KavosterProcess.h"
 
+#include "HelperPath.h"
+
 #include <vector>
 
 namespace {
@@ -8,20 +10,6 @@ constexpr DWORD kWindowWaitMs = 30000;
 constexpr DWORD kExitWaitMs = 20000;
 constexpr DWORD kPollMs = 20;
 constexpr UINT kSendTimeoutMs = 5000;
-
-std::string WindowsPath(std::string path)
-{
-    // A cross build on Linux knows the build tree by its Unix path, which
-    // Wine reaches through drive Z:.
-    if (!path.empty() && path.front() == '/')
-        path.insert(0, "Z:");
-    for (char& ch : path)
-    {
-        if (ch == '/')
-            ch = '\\';
-    }
-    return path;
-}
 
 struct Search
 {

@@ -5,7 +5,7 @@
 // status text or none at all, and never with a crash, a hang or a lost file.
 #include "DirectRead.h"
 #include "KavosterProcess.h"
-#include "MapViewerStandIn.h"
+#include "MapViewerRecord.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"

@@ -4,7 +4,7 @@
 // the ways of ending the program; the failures are in BadInputTest.cpp.
 #include "DirectRead.h"
 #include "KavosterProcess.h"
-#include "MapViewerStandIn.h"
+#include "MapViewerRecord.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"

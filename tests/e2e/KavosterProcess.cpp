@@ -1,5 +1,7 @@
 #include "KavosterProcess.h"
 
+#include "HelperPath.h"
+#include "MapViewerRecord.h"
 #include "UserInput.h"
 #include "ui/resource.h"
 
@@ -9,8 +11,6 @@ namespace
 {
 
 constexpr DWORD kPollMs = 10;
-// Where the stand-in map viewer writes the command line it was given.
-constexpr char kRecordVariable[] = "KAV_VMMAP_RECORD";
 constexpr size_t kMaxEntryLength = 272;
 
 struct MainWindowSearch {
@@ -75,17 +75,6 @@ std::string Narrow(const std::wstring& wide)
     return text;
 }
 
-std::string WindowsPath(std::string path)
-{
-    if (!path.empty() && path.front() == '/')
-        path.insert(0, "Z:");
-    for (char& ch : path) {
-        if (ch == '/')
-            ch = '\\';
-    }
-    return path;
-}
-
 } // namespace
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
@@ -129,12 +118,12 @@ KavosterProcess::KavosterProcess(const std::string& currentFolder, const std::st
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
     // Kavoster hands its environment on to the map viewer it starts.
-    SetEnvironmentVariableA(kRecordVariable, mapViewerRecord.empty() ? nullptr : mapViewerRecord.c_str());
+    SetEnvironmentVariableA(kMapViewerRecordVariable, mapViewerRecord.empty() ? nullptr : mapViewerRecord.c_str());
     const BOOL bStarted = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                          currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
                                          &started);
     const DWORD error = GetLastError();
-    SetEnvironmentVariableA(kRecordVariable, nullptr);
+    SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
     if (!bStarted) {
         m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(error);
         return;

@@ -9,7 +9,7 @@
 //             as the short form under ctest does; memory is only printed
 #include "DirectRead.h"
 #include "KavosterProcess.h"
-#include "MapViewerStandIn.h"
+#include "MapViewerRecord.h"
 #include "OutsideFigures.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"

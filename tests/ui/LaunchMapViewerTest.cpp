@@ -6,38 +6,12 @@
 
 #include "CommandsFixture.h"
 #include "EndedProcess.h"
+#include "MapViewerRecord.h"
 #include "ProcessUsage.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 
 namespace {
-
-constexpr char kViewerName[] = "14 VMMap.exe";
-
-// The stand-in as the build left it: in a folder of its own, so that the
-// system never finds it beside this test's exe.
-std::string StandInPath()
-{
-    std::string path = KAV_VMMAP_STANDIN;
-    if (!path.empty() && path.front() == '/')
-        path.insert(0, "Z:");
-    for (char& ch : path)
-        if (ch == '/')
-            ch = '\\';
-    return path;
-}
-
-// The command line the stand-in recorded, once it has (bounded), or nullopt.
-std::optional<std::string> WaitForRecord(const std::string& path, DWORD dwTimeoutMs)
-{
-    for (DWORD waited = 0; waited < dwTimeoutMs; waited += 20)
-    {
-        if (const std::optional<Bytes> bytes = ReadWholeFile(path))
-            return std::string(bytes->begin(), bytes->end());
-        ::Sleep(20);
-    }
-    return std::nullopt;
-}
 
 // A folder with a copy of the viewer, made the current folder, and the
 // record's place announced to the viewers it starts.
@@ -47,16 +21,16 @@ public:
     explicit ViewerFolder(bool bWithViewer)
     {
         if (bWithViewer)
-            m_bReady = ::CopyFileA(StandInPath().c_str(), m_folder.File(kViewerName).c_str(), FALSE) != FALSE;
+            m_bReady = PlaceMapViewer(m_folder.Path());
         else
             m_bReady = m_folder.IsReady();
-        ::SetEnvironmentVariableA("KAV_VMMAP_RECORD", Record().c_str());
+        ::SetEnvironmentVariableA(kMapViewerRecordVariable, Record().c_str());
         ::SetCurrentDirectoryA(m_folder.Path().c_str());
     }
     ~ViewerFolder()
     {
         ::SetCurrentDirectoryA(m_strSaved.c_str());
-        ::SetEnvironmentVariableA("KAV_VMMAP_RECORD", nullptr);
+        ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
     }
     bool IsReady() const { return m_bReady; }
     std::string Record() const { return m_folder.File("record.txt"); }
@@ -99,7 +73,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     };
 
     const ViewerFolder folder(true);
-    ASSERT_TRUE(folder.IsReady()) << "cannot copy " << StandInPath() << ", error " << ::GetLastError();
+    ASSERT_TRUE(folder.IsReady()) << "cannot copy " << MapViewerStandInPath() << ", error " << ::GetLastError();
     MainDialog dialog;
     std::vector<std::optional<std::string>> recorded;
     std::vector<std::string> statuses;
@@ -202,12 +176,11 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
     ::GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
     const std::string copy = programFolder.File("program.exe");
     ASSERT_TRUE(::CopyFileA(szSelf, copy.c_str(), FALSE)) << "error " << ::GetLastError();
-    ASSERT_TRUE(::CopyFileA(StandInPath().c_str(), programFolder.File(kViewerName).c_str(), FALSE))
-        << "error " << ::GetLastError();
+    ASSERT_TRUE(PlaceMapViewer(programFolder.Path())) << "error " << ::GetLastError();
     const std::string record = currentFolder.File("record.txt");
 
     std::string commandLine = "\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*";
-    ::SetEnvironmentVariableA("KAV_VMMAP_RECORD", record.c_str());
+    ::SetEnvironmentVariableA(kMapViewerRecordVariable, record.c_str());
     ::SetEnvironmentVariableA("KAV_IN_A_COPY", "1");
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -215,7 +188,7 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
     const BOOL bStarted = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                            currentFolder.Path().c_str(), &startup, &started);
     ::SetEnvironmentVariableA("KAV_IN_A_COPY", nullptr);
-    ::SetEnvironmentVariableA("KAV_VMMAP_RECORD", nullptr);
+    ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
     ASSERT_TRUE(bStarted) << "error " << ::GetLastError();
     const ProcessHandle process(started.hProcess);
     const ThreadHandle thread(started.hThread);

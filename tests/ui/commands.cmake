@@ -1,12 +1,5 @@
 # The main dialog's three commands and the hex view window, with real target
-# processes, real files and real windows. The stand-in map viewer is built
-# into a folder of its own: the test copies it wherever the system should
-# find it, and nowhere for the case in which it must not.
-add_executable(kav_vmmap_standin ${CMAKE_CURRENT_LIST_DIR}/MapViewerStandIn.cpp)
-target_link_libraries(kav_vmmap_standin PRIVATE kavoster_options)
-set_target_properties(kav_vmmap_standin PROPERTIES
-    OUTPUT_NAME "14 VMMap"
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/vmmap)
+# processes, real files, real windows and the stand-in map viewer.
 
 add_executable(ui_commands_tests
     ${CMAKE_CURRENT_LIST_DIR}/CommandsFixture.cpp
@@ -17,8 +10,6 @@ add_executable(ui_commands_tests
     ${CMAKE_CURRENT_LIST_DIR}/ShowHexViewTest.cpp)
 target_link_libraries(ui_commands_tests PRIVATE ui ui_resources target_process gtest_main)
 target_include_directories(ui_commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_compile_definitions(ui_commands_tests PRIVATE KAV_VMMAP_STANDIN="$<TARGET_FILE:kav_vmmap_standin>")
-add_dependencies(ui_commands_tests kav_vmmap_standin)
 kav_add_test(ui_commands ui_commands_tests ARGS --gtest_filter=-*OnAFullDisk.*)
 kav_add_test(ui_commands_full_disk /bin/sh ARGS ${CMAKE_SOURCE_DIR}/tests/helpers/small-disk-test.sh
     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:ui_commands_tests> --gtest_filter=*OnAFullDisk.*)

@@ -1,6 +1,8 @@
 // Stands in for the outside map viewer "14 VMMap.exe" in the tests: writes
 // the command line it was started with into the file that KAV_VMMAP_RECORD
 // names, and ends. The file appears whole or not at all.
+#include "MapViewerRecord.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -9,7 +11,7 @@
 int main()
 {
     char szRecord[MAX_PATH] = {};
-    if (GetEnvironmentVariableA("KAV_VMMAP_RECORD", szRecord, MAX_PATH) == 0)
+    if (GetEnvironmentVariableA(kMapViewerRecordVariable, szRecord, MAX_PATH) == 0)
         return 2;
     const std::string partial = std::string(szRecord) + ".partial";
     const HANDLE hFile =

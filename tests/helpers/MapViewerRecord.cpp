@@ -1,0 +1,25 @@
+#include "MapViewerRecord.h"
+
+#include "HelperPath.h"
+#include "TestFiles.h"
+
+std::string MapViewerStandInPath()
+{
+    return WindowsPath(KAV_VMMAP_STANDIN);
+}
+
+bool PlaceMapViewer(const std::string& folder)
+{
+    return CopyFileA(MapViewerStandInPath().c_str(), (folder + "\\" + kMapViewerName).c_str(), FALSE) != FALSE;
+}
+
+std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTimeoutMs)
+{
+    const DWORD start = GetTickCount();
+    do {
+        if (const std::optional<Bytes> bytes = ReadWholeFile(record))
+            return std::string(bytes->begin(), bytes->end());
+        Sleep(10);
+    } while (GetTickCount() - start < dwTimeoutMs);
+    return std::nullopt;
+}

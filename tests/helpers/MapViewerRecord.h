@@ -1,0 +1,25 @@
+// The stand-in map viewer (MapViewerStandIn.cpp, "14 VMMap.exe"): put where
+// Kavoster looks for it, and the command line it records read back.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+constexpr char kMapViewerName[] = "14 VMMap.exe";
+// Names the file in which a started stand-in records its command line; a
+// program hands its environment on to what it starts.
+constexpr char kMapViewerRecordVariable[] = "KAV_VMMAP_RECORD";
+
+// The stand-in as the build left it: in a folder of its own, so that the
+// system never finds it beside a test's exe.
+std::string MapViewerStandInPath();
+
+// Copies the stand-in into `folder` as kMapViewerName; false when it cannot,
+// with GetLastError's reason.
+bool PlaceMapViewer(const std::string& folder);
+
+// The command line that the stand-in recorded at `record`, once it has;
+// nullopt when nothing came within dwTimeoutMs.
+std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTimeoutMs);
