@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "DialogSteps.h"
+#include "UserInput.h"
 #include "HelperPath.h"
 #include "app/ViewerApp.h"
 #include "ui/MainDialog.h"

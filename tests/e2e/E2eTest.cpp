@@ -206,7 +206,7 @@ void CloseWindow(HWND hWnd, CloseBy way)
     case CloseBy::Escape: PostKey(hWnd, VK_ESCAPE); break;
     case CloseBy::Enter: PostKey(hWnd, VK_RETURN); break;
     case CloseBy::CloseBox: PostMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    case CloseBy::OkButton: PostMessageA(GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0); break;
+    case CloseBy::OkButton: PostClick(hWnd, IDOK); break;
     }
 }
 

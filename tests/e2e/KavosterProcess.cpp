@@ -89,23 +89,6 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
     }
 }
 
-std::string WindowText(HWND hWnd)
-{
-    // WM_GETTEXT asks the window itself, across processes too; GetWindowText
-    // does not ask another process's windows, and gives a control's text empty.
-    const LRESULT length = Send(hWnd, WM_GETTEXTLENGTH, 0, 0);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const LRESULT copied = Send(hWnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(copied));
-    return text;
-}
-
-std::string ItemText(HWND hDialog, int nId)
-{
-    const HWND hItem = GetDlgItem(hDialog, nId);
-    return hItem != nullptr ? WindowText(hItem) : std::string("<no item " + std::to_string(nId) + ">");
-}
-
 std::string KavosterExePath()
 {
     return WindowsPath(KAV_KAVOSTER_EXE);
@@ -212,7 +195,7 @@ bool KavosterProcess::Click(int nId) const
 
 void KavosterProcess::PostClick(int nId) const
 {
-    PostMessageA(Item(nId), BM_CLICK, 0, 0);
+    ::PostClick(m_hMain, nId);
 }
 
 std::vector<std::string> KavosterProcess::Entries() const

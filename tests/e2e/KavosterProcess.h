@@ -95,9 +95,5 @@ private:
 // Waits, polling, until `done` gives true; false after `timeoutMs`.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs);
 
-// The text of any window, of this process or another.
-std::string WindowText(HWND hWnd);
-std::string ItemText(HWND hDialog, int nId);
-
 // Windows path of the built Kavoster.exe.
 std::string KavosterExePath();

@@ -126,7 +126,7 @@ private:
         if (hAbout == nullptr)
             return Fail("no about box");
         const std::string label = ItemText(hAbout, IDC_VERSION);
-        PostMessageA(GetDlgItem(hAbout, IDOK), BM_CLICK, 0, 0);
+        PostClick(hAbout, IDOK);
         if (!m_kavoster.WaitUntilClosed(hAbout))
             return Fail("the about box did not close");
         return label == "Kavoster v. 1.1.0.2" || Fail("the about box shows \"" + label + "\"");

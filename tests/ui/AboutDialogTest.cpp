@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogSteps.h"
+#include "UserInput.h"
 #include "ui/AboutDialog.h"
 
 TEST(AboutDialog, ShowsTheProgramsVersionWithTheFocusOnOk)

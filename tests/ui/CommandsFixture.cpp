@@ -8,13 +8,17 @@ CWinApp g_app;
 
 } // namespace
 
-bool RunMainDialog(MainDialog& dialog, std::vector<ModalSteps::Step> steps)
+bool RunMainDialog(MainDialog& dialog, DialogSteps& steps)
 {
-    steps.insert(steps.begin(), [&dialog] { CWinApp::Current()->m_pMainWnd = &dialog; });
-    steps.push_back([&dialog] { dialog.EndDialog(IDCANCEL); });
-    ModalSteps running(std::move(steps));
+    steps.Then([&dialog] { dialog.EndDialog(IDCANCEL); });
+    // As the program runs it. The window clears the pointer as it goes; a
+    // dialog that never came up leaves it behind.
+    CWinApp* pApp = CWinApp::Current();
+    pApp->m_pMainWnd = &dialog;
     dialog.DoModal();
-    return running.Finished();
+    if (pApp->m_pMainWnd == &dialog)
+        pApp->m_pMainWnd = nullptr;
+    return steps.Finished();
 }
 
 void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entries, int nSelect)
@@ -23,11 +27,6 @@ void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entri
     for (const std::string& entry : entries)
         dialog.m_cbProcess.AddString(entry.c_str());
     dialog.m_cbProcess.SetCurSel(nSelect);
-}
-
-void ClickButton(const MainDialog& dialog, int nId)
-{
-    ::PostMessageA(dialog.GetDlgItem(nId), BM_CLICK, 0, 0);
 }
 
 std::string StatusText(const MainDialog& dialog)

@@ -4,21 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "ModalSteps.h"
+#include "DialogSteps.h"
+#include "UserInput.h"
 #include "ui/MainDialog.h"
 
 // Opens `dialog` as the application's main window (real template, process
-// list filled from a real snapshot), runs the steps while it is open and
+// list filled from a real snapshot), runs `steps` while it is open and then
 // closes it. False when the steps did not all run.
-bool RunMainDialog(MainDialog& dialog, std::vector<ModalSteps::Step> steps);
+bool RunMainDialog(MainDialog& dialog, DialogSteps& steps);
 
 // Puts `entries` in place of the process list's entries and selects
 // entry nSelect (-1: none).
 void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entries, int nSelect = 0);
-
-// Clicks one of the dialog's buttons as the mouse would (the click is
-// posted: it is handled before the next step runs).
-void ClickButton(const MainDialog& dialog, int nId);
 
 std::string StatusText(const MainDialog& dialog);
 

@@ -108,22 +108,24 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
 
         MainDialog dialog;
         std::string status;
-        const bool bFinished = RunMainDialog(
-            dialog, {[&] {
-                         if (testCase.entry == Entry::None)
-                             SetProcessEntries(dialog, {target.EntryText()}, -1);
-                         else
-                             SetProcessEntries(dialog, {testCase.entry == Entry::Target ? target.EntryText() : szEnded});
-                         if (testCase.pszBase)
-                             dialog.SetDlgItemText(IDC_BASE, testCase.pszBase);
-                         if (testCase.pszSize)
-                             dialog.SetDlgItemText(IDC_SIZE, testCase.pszSize);
-                         if (testCase.pszFileName)
-                             dialog.SetDlgItemText(IDC_FILENAME, testCase.pszFileName);
-                         dialog.SetDlgItemText(IDC_STATUS, kEarlierStatus);
-                         ClickButton(dialog, IDC_DUMP);
-                     },
-                     [&] { status = StatusText(dialog); }});
+        DialogSteps steps;
+        steps
+            .Then([&] {
+                if (testCase.entry == Entry::None)
+                    SetProcessEntries(dialog, {target.EntryText()}, -1);
+                else
+                    SetProcessEntries(dialog, {testCase.entry == Entry::Target ? target.EntryText() : szEnded});
+                if (testCase.pszBase)
+                    dialog.SetDlgItemText(IDC_BASE, testCase.pszBase);
+                if (testCase.pszSize)
+                    dialog.SetDlgItemText(IDC_SIZE, testCase.pszSize);
+                if (testCase.pszFileName)
+                    dialog.SetDlgItemText(IDC_FILENAME, testCase.pszFileName);
+                dialog.SetDlgItemText(IDC_STATUS, kEarlierStatus);
+                PostClick(dialog.m_hWnd, IDC_DUMP);
+            })
+            .Then([&] { status = StatusText(dialog); });
+        const bool bFinished = RunMainDialog(dialog, steps);
         held.reset();
         ASSERT_TRUE(bFinished) << "case " << c;
         EXPECT_EQ(status.substr(0, std::strlen(testCase.pszStatus)), testCase.pszStatus)
@@ -154,26 +156,29 @@ TEST(DumpToFile, KeepsNoHandleAfterManyDumps)
     std::vector<std::string> failures;
     // Once before counting, for whatever the system keeps after a first
     // click and a first dump.
-    std::vector<ModalSteps::Step> steps = {[&] {
-                                               SetProcessEntries(dialog, {target.EntryText()});
-                                               dialog.SetDlgItemText(IDC_FILENAME, good.c_str());
-                                               ClickButton(dialog, IDC_DUMP);
-                                           },
-                                           [&] { before = CountOpenHandles(); }};
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            dialog.SetDlgItemText(IDC_FILENAME, good.c_str());
+            PostClick(dialog.m_hWnd, IDC_DUMP);
+        })
+        .Then([&] { before = CountOpenHandles(); });
     for (int i = 0; i < 40; ++i)
     {
         const std::string& name = i % 2 ? missing : good;
         const char* pszStatus = i % 2 ? "Error - CopyMemoryToFile" : "Dump complite...";
-        steps.push_back([&dialog, name] {
-            dialog.SetDlgItemText(IDC_FILENAME, name.c_str());
-            ClickButton(dialog, IDC_DUMP);
-        });
-        steps.push_back([&, i, pszStatus] {
-            if (StatusText(dialog) != pszStatus)
-                failures.push_back("dump " + std::to_string(i) + ": " + StatusText(dialog));
-        });
+        steps
+            .Then([&dialog, name] {
+                dialog.SetDlgItemText(IDC_FILENAME, name.c_str());
+                PostClick(dialog.m_hWnd, IDC_DUMP);
+            })
+            .Then([&, i, pszStatus] {
+                if (StatusText(dialog) != pszStatus)
+                    failures.push_back("dump " + std::to_string(i) + ": " + StatusText(dialog));
+            });
     }
-    steps.push_back([&] { after = CountOpenHandles(); });
+    steps.Then([&] { after = CountOpenHandles(); });
     ASSERT_TRUE(RunMainDialog(dialog, steps));
     EXPECT_TRUE(failures.empty()) << failures.size() << " wrong, first " << failures.front();
     EXPECT_EQ(after, before);
@@ -195,20 +200,23 @@ TEST(DumpToFileOnAFullDisk, ReportsTheFailedWriteAndDumpsAgainOnceThereIsRoom)
     MainDialog dialog;
     std::string fullStatus, roomStatus;
     bool bDeleted = false;
-    ASSERT_TRUE(RunMainDialog(dialog, {[&] {
-                                           SetProcessEntries(dialog, {target.EntryText()});
-                                           dialog.SetDlgItemText(IDC_BASE, Hex(target.LargeBase()).c_str());
-                                           dialog.SetDlgItemText(IDC_SIZE, Hex(kLarge).c_str());
-                                           dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
-                                           ClickButton(dialog, IDC_DUMP);
-                                       },
-                                       [&] {
-                                           fullStatus = StatusText(dialog);
-                                           bDeleted = ::DeleteFileA(path.c_str()) != FALSE;
-                                           dialog.SetDlgItemText(IDC_SIZE, "0x00010000");
-                                           ClickButton(dialog, IDC_DUMP);
-                                       },
-                                       [&] { roomStatus = StatusText(dialog); }}));
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            dialog.SetDlgItemText(IDC_BASE, Hex(target.LargeBase()).c_str());
+            dialog.SetDlgItemText(IDC_SIZE, Hex(kLarge).c_str());
+            dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
+            PostClick(dialog.m_hWnd, IDC_DUMP);
+        })
+        .Then([&] {
+            fullStatus = StatusText(dialog);
+            bDeleted = ::DeleteFileA(path.c_str()) != FALSE;
+            dialog.SetDlgItemText(IDC_SIZE, "0x00010000");
+            PostClick(dialog.m_hWnd, IDC_DUMP);
+        })
+        .Then([&] { roomStatus = StatusText(dialog); });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
     EXPECT_EQ(fullStatus, "Error - CopyMemoryToFile");
     EXPECT_TRUE(bDeleted) << "the file that could not be written stays in use";
     EXPECT_EQ(roomStatus, "Dump complite...");

@@ -4,10 +4,13 @@
 
 #include <commctrl.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
-#include "ModalSteps.h"
+#include "DialogSteps.h"
 #include "TestFiles.h"
+#include "UserInput.h"
 #include "hexview/HexPage.h"
 
 namespace {
@@ -31,37 +34,24 @@ struct SteppingCase
 constexpr short kWheelAway[] = {120, 240, 1};
 constexpr short kWheelToward[] = {-120, -360, -1};
 
-POINT ArrowPoint(HWND hSpin, bool bUpper)
-{
-    RECT rect{};
-    ::GetClientRect(hSpin, &rect);
-    return {rect.right / 2, bUpper ? rect.bottom / 4 : rect.bottom * 3 / 4};
-}
-
-// A click on one arrow of the up-down control, as the mouse gives it to the control.
-void ClickArrow(HWND hSpin, bool bUpper)
-{
-    const POINT pt = ArrowPoint(hSpin, bUpper);
-    ::SendMessageA(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-    ::SendMessageA(hSpin, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-}
-
+// A wheel turn as the system gives it to the dialog; a click on one arrow
+// of the up-down control as the mouse gives it to the control.
 void DoMove(HWND hDialog, Move move, size_t nIndex)
 {
     const HWND hSpin = ::GetDlgItem(hDialog, IDC_SPIN);
     switch (move)
     {
     case Move::LineBack:
-        ::SendMessageA(hDialog, WM_MOUSEWHEEL, MAKEWPARAM(0, kWheelAway[nIndex % 3]), MAKELPARAM(100, 100));
+        TurnWheel(hDialog, kWheelAway[nIndex % 3]);
         break;
     case Move::LineOn:
-        ::SendMessageA(hDialog, WM_MOUSEWHEEL, MAKEWPARAM(0, kWheelToward[nIndex % 3]), MAKELPARAM(100, 100));
+        TurnWheel(hDialog, kWheelToward[nIndex % 3]);
         break;
     case Move::PageBack:
-        ClickArrow(hSpin, true);
+        ClickSpinArrow(hSpin, SpinArrow::Upper);
         break;
     case Move::PageOn:
-        ClickArrow(hSpin, false);
+        ClickSpinArrow(hSpin, SpinArrow::Lower);
         break;
     }
 }
@@ -126,25 +116,26 @@ TEST(HexViewDialog, StepsByLineAndPageAndShowsThePageAfterEachStep)
         view.m_nSize = testCase.nSize;
         std::string initialText;
         std::vector<std::string> failures;
-        ModalSteps steps({[&] {
-                              initialText = WindowText(view.GetDlgItem(IDC_HEXTEXT));
-                              for (size_t i = 0; i < testCase.moves.size(); ++i)
-                              {
-                                  const Expected& expected = testCase.moves[i];
-                                  // Every step redraws, also one that does not move.
-                                  view.SetDlgItemText(IDC_HEXTEXT, "stale");
-                                  DoMove(view.m_hWnd, expected.move, i);
-                                  const std::string shown = WindowText(view.GetDlgItem(IDC_HEXTEXT));
-                                  const std::string page =
-                                      FormatHexPage(block.data(), testCase.nSize, view.m_nOffset).value_or("(no page)");
-                                  if (view.m_nOffset != expected.nOffset || shown != page)
-                                      failures.push_back("move " + std::to_string(i) + ": offset " +
-                                                         std::to_string(view.m_nOffset) + ", expected " +
-                                                         std::to_string(expected.nOffset) +
-                                                         (shown != page ? ", the page shown is not the page at it" : ""));
-                              }
-                          },
-                          [&] { view.EndDialog(IDCANCEL); }});
+        DialogSteps steps;
+        steps
+            .Then([&] {
+                initialText = ItemText(view.m_hWnd, IDC_HEXTEXT);
+                for (size_t i = 0; i < testCase.moves.size(); ++i)
+                {
+                    const Expected& expected = testCase.moves[i];
+                    // Every step redraws, also one that does not move.
+                    view.SetDlgItemText(IDC_HEXTEXT, "stale");
+                    DoMove(view.m_hWnd, expected.move, i);
+                    const std::string shown = ItemText(view.m_hWnd, IDC_HEXTEXT);
+                    const std::string page =
+                        FormatHexPage(block.data(), testCase.nSize, view.m_nOffset).value_or("(no page)");
+                    if (view.m_nOffset != expected.nOffset || shown != page)
+                        failures.push_back("move " + std::to_string(i) + ": offset " + std::to_string(view.m_nOffset) +
+                                           ", expected " + std::to_string(expected.nOffset) +
+                                           (shown != page ? ", the page shown is not the page at it" : ""));
+                }
+            })
+            .Then([&] { view.EndDialog(IDCANCEL); });
         view.DoModal();
         ASSERT_TRUE(steps.Finished()) << "case " << c;
         EXPECT_EQ(initialText, *FormatHexPage(block.data(), testCase.nSize, 0)) << "case " << c << ": first page";
@@ -158,15 +149,17 @@ TEST(HexViewDialog, WithoutABlockKeepsTheTextItHasAndTheTemplatesCaption)
     HexViewDialog view;
     std::string caption, shown;
     uint32_t nOffset = 1;
-    ModalSteps steps({[&] {
-                          caption = WindowText(view.m_hWnd);
-                          view.SetDlgItemText(IDC_HEXTEXT, "kept");
-                          DoMove(view.m_hWnd, Move::LineOn, 0);
-                          DoMove(view.m_hWnd, Move::PageOn, 0);
-                          shown = WindowText(view.GetDlgItem(IDC_HEXTEXT));
-                          nOffset = view.m_nOffset;
-                      },
-                      [&] { view.EndDialog(IDCANCEL); }});
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            caption = WindowText(view.m_hWnd);
+            view.SetDlgItemText(IDC_HEXTEXT, "kept");
+            DoMove(view.m_hWnd, Move::LineOn, 0);
+            DoMove(view.m_hWnd, Move::PageOn, 0);
+            shown = ItemText(view.m_hWnd, IDC_HEXTEXT);
+            nOffset = view.m_nOffset;
+        })
+        .Then([&] { view.EndDialog(IDCANCEL); });
     view.DoModal();
     ASSERT_TRUE(steps.Finished());
     EXPECT_EQ(caption, "");
@@ -184,10 +177,10 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
     view.m_nSize = 0x1000;
     std::vector<uint32_t> offsets;
     auto record = [&] { offsets.push_back(view.m_nOffset); };
-    auto click = [&](bool bUpper) {
-        return [&, bUpper] {
+    auto click = [&](SpinArrow arrow) {
+        return [&, arrow] {
             const HWND hSpin = view.GetDlgItem(IDC_SPIN);
-            POINT pt = ArrowPoint(hSpin, bUpper);
+            POINT pt = SpinArrowPoint(hSpin, arrow);
             ::ClientToScreen(hSpin, &pt);
             ClickAt(pt);
         };
@@ -203,15 +196,18 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
     };
     // The wheel first: once clicked, the up-down control has the focus and
     // takes the wheel's turns itself, as its own steps.
-    ModalSteps steps({[&] {
-                          ::SetForegroundWindow(view.m_hWnd);
-                          POINT pt{10, 10};
-                          ::ClientToScreen(view.GetDlgItem(IDC_HEXTEXT), &pt);
-                          ::SetCursorPos(pt.x, pt.y);
-                      },
-                      wheel(-120), record, wheel(-240), record, wheel(120), record,
-                      click(false), record, click(false), record, click(true), record,
-                      [&] { view.EndDialog(IDCANCEL); }});
+    DialogSteps steps;
+    steps.Then([&] {
+        ::SetForegroundWindow(view.m_hWnd);
+        POINT pt{10, 10};
+        ::ClientToScreen(view.GetDlgItem(IDC_HEXTEXT), &pt);
+        ::SetCursorPos(pt.x, pt.y);
+    });
+    const std::vector<std::function<void()>> inputs = {wheel(-120), wheel(-240), wheel(120), click(SpinArrow::Lower),
+                                                       click(SpinArrow::Lower), click(SpinArrow::Upper)};
+    for (const std::function<void()>& input : inputs)
+        steps.Then(input).Then(record);
+    steps.Then([&] { view.EndDialog(IDCANCEL); });
     view.DoModal();
     ASSERT_TRUE(steps.Finished());
     EXPECT_EQ(offsets, (std::vector<uint32_t>{0x10, 0x20, 0x10, 0x210, 0x410, 0x210}));
@@ -231,24 +227,26 @@ TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
     RECT client{}, needed{};
     std::string shown;
     bool bNoPrefix = false;
-    ModalSteps steps({[&] {
-                          const HWND hText = view.GetDlgItem(IDC_HEXTEXT);
-                          shown = WindowText(hText);
-                          const HDC hdc = ::GetDC(hText);
-                          const HGDIOBJ hOld =
-                              ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageA(hText, WM_GETFONT, 0, 0)));
-                          ::GetTextMetricsA(hdc, &metrics);
-                          ::GetTextFaceA(hdc, sizeof szFace, szFace);
-                          ::GetClientRect(hText, &client);
-                          // As the static control lays its text out: wrapped at its width.
-                          bNoPrefix = (::GetWindowLongA(hText, GWL_STYLE) & SS_NOPREFIX) != 0;
-                          needed = client;
-                          ::DrawTextA(hdc, shown.c_str(), -1, &needed,
-                                      DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
-                          ::SelectObject(hdc, hOld);
-                          ::ReleaseDC(hText, hdc);
-                      },
-                      [&] { view.EndDialog(IDCANCEL); }});
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            const HWND hText = view.GetDlgItem(IDC_HEXTEXT);
+            shown = WindowText(hText);
+            const HDC hdc = ::GetDC(hText);
+            const HGDIOBJ hOld =
+                ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageA(hText, WM_GETFONT, 0, 0)));
+            ::GetTextMetricsA(hdc, &metrics);
+            ::GetTextFaceA(hdc, sizeof szFace, szFace);
+            ::GetClientRect(hText, &client);
+            // As the static control lays its text out: wrapped at its width.
+            bNoPrefix = (::GetWindowLongA(hText, GWL_STYLE) & SS_NOPREFIX) != 0;
+            needed = client;
+            ::DrawTextA(hdc, shown.c_str(), -1, &needed,
+                        DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+            ::SelectObject(hdc, hOld);
+            ::ReleaseDC(hText, hdc);
+        })
+        .Then([&] { view.EndDialog(IDCANCEL); });
     view.DoModal();
     ASSERT_TRUE(steps.Finished());
     ASSERT_EQ(shown.size(), kHexPageLength);
@@ -283,14 +281,14 @@ TEST(HexViewDialog, EscapeEnterAndTheCloseBoxEndIt)
         HexViewDialog view;
         view.m_pData = block.data();
         view.m_nSize = 100;
-        ModalSteps steps({[&] {
-                              ::SetForegroundWindow(view.m_hWnd);
-                              if (cases[c].vk != 0)
-                                  TypeKey(cases[c].vk);
-                              else
-                                  ::PostMessageA(view.m_hWnd, WM_SYSCOMMAND, cases[c].nCommand, 0);
-                          }},
-                         5000);
+        DialogSteps steps(5000);
+        steps.Then([&] {
+            ::SetForegroundWindow(view.m_hWnd);
+            if (cases[c].vk != 0)
+                TypeKey(cases[c].vk);
+            else
+                ::PostMessageA(view.m_hWnd, WM_SYSCOMMAND, cases[c].nCommand, 0);
+        });
         EXPECT_EQ(view.DoModal(), cases[c].nResult) << "case " << c << ": " << cases[c].pszName;
     }
 }

@@ -80,29 +80,32 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     unsigned before = 0, after = 0;
     // One start before counting, for whatever the system keeps after a first
     // click and a first start.
-    std::vector<ModalSteps::Step> steps = {[&] {
-                                               SetProcessEntries(dialog, {cases[0].entry});
-                                               ClickButton(dialog, IDC_VMMAP);
-                                           },
-                                           [&] {
-                                               WaitForRecord(folder.Record(), 10000);
-                                               folder.Forget();
-                                               before = CountOpenHandles();
-                                           }};
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {cases[0].entry});
+            PostClick(dialog.m_hWnd, IDC_VMMAP);
+        })
+        .Then([&] {
+            WaitForRecord(folder.Record(), 10000);
+            folder.Forget();
+            before = CountOpenHandles();
+        });
     for (const Case& testCase : cases)
     {
-        steps.push_back([&] {
-            SetProcessEntries(dialog, {"0x00000001 - other.exe", testCase.entry}, 1);
-            dialog.SetDlgItemText(IDC_STATUS, "Dump complite...");
-            ClickButton(dialog, IDC_VMMAP);
-        });
-        steps.push_back([&] {
-            recorded.push_back(WaitForRecord(folder.Record(), 10000));
-            statuses.push_back(StatusText(dialog));
-            folder.Forget();
-        });
+        steps
+            .Then([&] {
+                SetProcessEntries(dialog, {"0x00000001 - other.exe", testCase.entry}, 1);
+                dialog.SetDlgItemText(IDC_STATUS, "Dump complite...");
+                PostClick(dialog.m_hWnd, IDC_VMMAP);
+            })
+            .Then([&] {
+                recorded.push_back(WaitForRecord(folder.Record(), 10000));
+                statuses.push_back(StatusText(dialog));
+                folder.Forget();
+            });
     }
-    steps.push_back([&] { after = CountOpenHandles(); });
+    steps.Then([&] { after = CountOpenHandles(); });
     ASSERT_TRUE(RunMainDialog(dialog, steps));
 
     ASSERT_EQ(recorded.size(), std::size(cases));
@@ -120,12 +123,15 @@ TEST(LaunchMapViewer, WithoutTheViewerAnywhereReportsThatItFailed)
     ASSERT_TRUE(folder.IsReady());
     MainDialog dialog;
     std::string status;
-    ASSERT_TRUE(RunMainDialog(dialog, {[&] {
-                                           SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
-                                           dialog.SetDlgItemText(IDC_STATUS, "earlier text");
-                                           ClickButton(dialog, IDC_VMMAP);
-                                       },
-                                       [&] { status = StatusText(dialog); }}));
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
+            dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+            PostClick(dialog.m_hWnd, IDC_VMMAP);
+        })
+        .Then([&] { status = StatusText(dialog); });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
     EXPECT_EQ(status, "Failed to execute VMMAP");
 }
 
@@ -148,17 +154,19 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
         MainDialog dialog;
         std::string status;
         std::optional<std::string> recorded;
-        ASSERT_TRUE(RunMainDialog(dialog, {[&] {
-                                               SetProcessEntries(dialog, {cases[c].pszEntry}, cases[c].nSelect);
-                                               dialog.SetDlgItemText(IDC_STATUS, "earlier text");
-                                               ClickButton(dialog, IDC_VMMAP);
-                                           },
-                                           [&] {
-                                               status = StatusText(dialog);
-                                               // Long enough for a started viewer to have written.
-                                               recorded = WaitForRecord(folder.Record(), 2000);
-                                           }}))
-            << "case " << c;
+        DialogSteps steps;
+        steps
+            .Then([&] {
+                SetProcessEntries(dialog, {cases[c].pszEntry}, cases[c].nSelect);
+                dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+                PostClick(dialog.m_hWnd, IDC_VMMAP);
+            })
+            .Then([&] {
+                status = StatusText(dialog);
+                // Long enough for a started viewer to have written.
+                recorded = WaitForRecord(folder.Record(), 2000);
+            });
+        ASSERT_TRUE(RunMainDialog(dialog, steps)) << "case " << c;
         EXPECT_EQ(status, "earlier text") << "case " << c;
         EXPECT_FALSE(recorded) << "case " << c << ": started with " << *recorded;
     }
@@ -207,11 +215,14 @@ TEST(LaunchMapViewerInACopy, StartsTheViewerBesideItself)
         GTEST_SKIP() << "runs in the copy that LaunchMapViewer.FindsTheViewerBesideTheProgram starts";
     MainDialog dialog;
     std::string status;
-    ASSERT_TRUE(RunMainDialog(dialog, {[&] {
-                                           SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
-                                           dialog.SetDlgItemText(IDC_STATUS, "earlier text");
-                                           ClickButton(dialog, IDC_VMMAP);
-                                       },
-                                       [&] { status = StatusText(dialog); }}));
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
+            dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+            PostClick(dialog.m_hWnd, IDC_VMMAP);
+        })
+        .Then([&] { status = StatusText(dialog); });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
     EXPECT_EQ(status, "earlier text");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DialogSteps.h"
+#include "UserInput.h"
 #include "TargetProcess.h"
 #include "memory/ProcessLabel.h"
 #include "ui/MainDialog.h"

@@ -56,7 +56,7 @@ OpenView LookAtView(const MainDialog& dialog)
         return seen;
     seen.bOpen = true;
     seen.title = WindowText(views[0]);
-    seen.page = WindowText(::GetDlgItem(views[0], IDC_HEXTEXT));
+    seen.page = ItemText(views[0], IDC_HEXTEXT);
     seen.hOwner = ::GetWindow(views[0], GW_OWNER);
     seen.pView = dynamic_cast<HexViewDialog*>(CWnd::FromHandle(views[0]));
     return seen;
@@ -75,21 +75,24 @@ TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase
     OpenView seen;
     std::string statusAfter;
     BOOL bEnabledAfter = FALSE;
-    ASSERT_TRUE(RunMainDialog(dialog, {[&] {
-                                           SetProcessEntries(dialog, {"0x000001A4 - a.exe", target.EntryText()}, 1);
-                                           // Not padded: the title shows the address as eight digits anyway.
-                                           dialog.SetDlgItemText(IDC_BASE, "0x400000");
-                                           ClickButton(dialog, IDC_HEXVIEW);
-                                       },
-                                       [&] {
-                                           seen = LookAtView(dialog);
-                                           if (seen.pView != nullptr)
-                                               seen.pView->EndDialog(IDCANCEL);
-                                       },
-                                       [&] {
-                                           statusAfter = StatusText(dialog);
-                                           bEnabledAfter = ::IsWindowEnabled(dialog.m_hWnd);
-                                       }}));
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {"0x000001A4 - a.exe", target.EntryText()}, 1);
+            // Not padded: the title shows the address as eight digits anyway.
+            dialog.SetDlgItemText(IDC_BASE, "0x400000");
+            PostClick(dialog.m_hWnd, IDC_HEXVIEW);
+        })
+        .Then([&] {
+            seen = LookAtView(dialog);
+            if (seen.pView != nullptr)
+                seen.pView->EndDialog(IDCANCEL);
+        })
+        .Then([&] {
+            statusAfter = StatusText(dialog);
+            bEnabledAfter = ::IsWindowEnabled(dialog.m_hWnd);
+        });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
     ASSERT_TRUE(seen.bOpen) << "no hex view window over the main dialog; status " << seen.status;
     EXPECT_EQ(seen.title, "<" + target.EntryText() + "> Base address: 0x00400000");
     EXPECT_EQ(seen.page, *FormatHexPage(expected.data(), 0x1000, 0));
@@ -116,31 +119,33 @@ TEST(ShowHexView, ShowsASnapshotAndReleasesItAfterTheWindowCloses)
     std::string pageAfterWrite;
     uint64_t cbBefore = 0, cbOpen = 0, cbAfter = 0;
     bool bWritten = false;
-    ASSERT_TRUE(RunMainDialog(
-        dialog, {[&] {
-                     SetProcessEntries(dialog, {target.EntryText()});
-                     dialog.SetDlgItemText(IDC_BASE, Hex(target.LargeBase()).c_str());
-                     dialog.SetDlgItemText(IDC_SIZE, Hex(kLarge).c_str());
-                     cbBefore = CommittedPrivateBytes();
-                     ClickButton(dialog, IDC_HEXVIEW);
-                 },
-                 [&] {
-                     seen = LookAtView(dialog);
-                     cbOpen = CommittedPrivateBytes();
-                     // Change the process's bytes under the open window, then page away and back.
-                     const Bytes changed(0x200, 0xEE);
-                     SIZE_T cbWritten = 0;
-                     const ProcessHandle process(::OpenProcess(PROCESS_VM_WRITE | PROCESS_VM_OPERATION, FALSE, target.Id()));
-                     bWritten = process && ::WriteProcessMemory(process.get(), reinterpret_cast<LPVOID>(uintptr_t{target.LargeBase()}),
-                                                                changed.data(), changed.size(), &cbWritten);
-                     if (seen.pView == nullptr)
-                         return;
-                     ::SendMessageA(seen.pView->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
-                     ::SendMessageA(seen.pView->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
-                     pageAfterWrite = WindowText(seen.pView->GetDlgItem(IDC_HEXTEXT));
-                     seen.pView->EndDialog(IDOK);
-                 },
-                 [&] { cbAfter = CommittedPrivateBytes(); }}));
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            dialog.SetDlgItemText(IDC_BASE, Hex(target.LargeBase()).c_str());
+            dialog.SetDlgItemText(IDC_SIZE, Hex(kLarge).c_str());
+            cbBefore = CommittedPrivateBytes();
+            PostClick(dialog.m_hWnd, IDC_HEXVIEW);
+        })
+        .Then([&] {
+            seen = LookAtView(dialog);
+            cbOpen = CommittedPrivateBytes();
+            // Change the process's bytes under the open window, then page away and back.
+            const Bytes changed(0x200, 0xEE);
+            SIZE_T cbWritten = 0;
+            const ProcessHandle process(::OpenProcess(PROCESS_VM_WRITE | PROCESS_VM_OPERATION, FALSE, target.Id()));
+            bWritten = process && ::WriteProcessMemory(process.get(), reinterpret_cast<LPVOID>(uintptr_t{target.LargeBase()}),
+                                                       changed.data(), changed.size(), &cbWritten);
+            if (seen.pView == nullptr)
+                return;
+            TurnWheel(seen.pView->m_hWnd, -120);
+            TurnWheel(seen.pView->m_hWnd, 120);
+            pageAfterWrite = ItemText(seen.pView->m_hWnd, IDC_HEXTEXT);
+            seen.pView->EndDialog(IDOK);
+        })
+        .Then([&] { cbAfter = CommittedPrivateBytes(); });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
     ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
     EXPECT_TRUE(bWritten);
     EXPECT_EQ(pageAfterWrite, *FormatHexPage(original.data(), 0x200, 0)) << "the window read the process again";
@@ -176,19 +181,20 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
     {
         MainDialog dialog;
         OpenView seen;
-        ASSERT_TRUE(RunMainDialog(dialog, {[&] {
-                                               SetProcessEntries(dialog, {cases[c].bEnded ? szEnded : target.EntryText()},
-                                                                 cases[c].nSelect);
-                                               dialog.SetDlgItemText(IDC_BASE, cases[c].pszBase);
-                                               dialog.SetDlgItemText(IDC_STATUS, "earlier text");
-                                               ClickButton(dialog, IDC_HEXVIEW);
-                                           },
-                                           [&] {
-                                               seen = LookAtView(dialog);
-                                               if (seen.pView != nullptr)
-                                                   seen.pView->EndDialog(IDCANCEL);
-                                           }}))
-            << "case " << c;
+        DialogSteps steps;
+        steps
+            .Then([&] {
+                SetProcessEntries(dialog, {cases[c].bEnded ? szEnded : target.EntryText()}, cases[c].nSelect);
+                dialog.SetDlgItemText(IDC_BASE, cases[c].pszBase);
+                dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+                PostClick(dialog.m_hWnd, IDC_HEXVIEW);
+            })
+            .Then([&] {
+                seen = LookAtView(dialog);
+                if (seen.pView != nullptr)
+                    seen.pView->EndDialog(IDCANCEL);
+            });
+        ASSERT_TRUE(RunMainDialog(dialog, steps)) << "case " << c;
         EXPECT_FALSE(seen.bOpen) << "case " << c << " (" << cases[c].pszName << ")";
         EXPECT_EQ(seen.status, cases[c].pszStatus) << "case " << c << " (" << cases[c].pszName << ")";
     }

@@ -6,9 +6,8 @@ add_executable(ui_commands_tests
     ${CMAKE_CURRENT_LIST_DIR}/DumpToFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HexViewDialogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LaunchMapViewerTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ModalSteps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShowHexViewTest.cpp)
-target_link_libraries(ui_commands_tests PRIVATE ui ui_resources target_process gtest_main)
+target_link_libraries(ui_commands_tests PRIVATE ui ui_resources dialog_steps target_process gtest_main)
 target_include_directories(ui_commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 kav_add_test(ui_commands ui_commands_tests ARGS --gtest_filter=-*OnAFullDisk.*)
 kav_add_test(ui_commands_full_disk /bin/sh ARGS ${CMAKE_SOURCE_DIR}/tests/helpers/small-disk-test.sh

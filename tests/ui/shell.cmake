@@ -1,9 +1,5 @@
 # The main dialog and the about box, run modally in-process and driven by
 # real messages and keys. The executable carries the program's resources.
-add_library(dialog_steps STATIC ${CMAKE_CURRENT_LIST_DIR}/DialogSteps.cpp)
-target_include_directories(dialog_steps PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(dialog_steps PUBLIC kavoster_options gtest user32)
-
 add_executable(ui_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/ShellTestMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainDialogTest.cpp

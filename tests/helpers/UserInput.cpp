@@ -25,11 +25,33 @@ LRESULT SendWide(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
                : 0;
 }
 
+std::string WindowText(HWND hWnd)
+{
+    // WM_GETTEXT asks the window itself, across processes too; GetWindowText
+    // does not ask another process's windows, and gives a control's text empty.
+    const LRESULT length = Send(hWnd, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const LRESULT copied = Send(hWnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+std::string ItemText(HWND hDialog, int nId)
+{
+    const HWND hItem = GetDlgItem(hDialog, nId);
+    return hItem != nullptr ? WindowText(hItem) : std::string("<no item " + std::to_string(nId) + ">");
+}
+
 void PostKey(HWND hWnd, UINT vk)
 {
     const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, 0)) << 16;
     PostMessageA(hWnd, WM_KEYDOWN, vk, 1 | scan);
     PostMessageA(hWnd, WM_KEYUP, vk, 1 | scan | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+}
+
+void PostClick(HWND hDialog, int nId)
+{
+    PostMessageA(GetDlgItem(hDialog, nId), BM_CLICK, 0, 0);
 }
 
 void TypeChars(HWND hEdit, const std::string& text)
@@ -76,14 +98,40 @@ void TurnWheel(HWND hWnd, short zDelta)
     Send(hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(zDelta)), point);
 }
 
-void ClickSpinArrow(HWND hSpin, SpinArrow arrow)
+POINT SpinArrowPoint(HWND hSpin, SpinArrow arrow)
 {
     RECT rect = {};
     GetClientRect(hSpin, &rect);
-    const int x = rect.right / 2;
-    const int y = arrow == SpinArrow::Upper ? rect.bottom / 4 : rect.bottom * 3 / 4;
+    return {rect.right / 2, arrow == SpinArrow::Upper ? rect.bottom / 4 : rect.bottom * 3 / 4};
+}
+
+void ClickSpinArrow(HWND hSpin, SpinArrow arrow)
+{
+    const POINT point = SpinArrowPoint(hSpin, arrow);
     // Sent, not posted: the control acts on the press and stops its
     // repeat on the release before its first repeat is due.
-    Send(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    Send(hSpin, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    Send(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    Send(hSpin, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+}
+
+void TypeKey(UINT vk)
+{
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = static_cast<WORD>(vk);
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+void ClickAt(POINT screenPoint)
+{
+    SetCursorPos(screenPoint.x, screenPoint.y);
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs)
+        input.type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
 }

@@ -1,7 +1,10 @@
-// What a user's hands do to another program's windows, as window messages:
-// keys, typed characters, a paste, the mouse wheel, a click on an up-down
-// arrow. Posted where the program's own loop must see them (keys that its
-// dialog manager handles), sent where the control handles them itself.
+// What a user's hands do to windows, of this process or another, and what
+// the user reads on them. Keys, typed characters, a paste, the mouse wheel
+// and a click on an up-down arrow go as window messages: posted where the
+// program's own loop must see them (keys that its dialog manager handles),
+// sent where the control handles them itself. TypeKey and ClickAt go through
+// the system's input queue instead, to whichever window has the focus or
+// lies under the pointer, as the keyboard and the mouse give them.
 #pragma once
 
 #include <windows.h>
@@ -17,9 +20,16 @@ LRESULT Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 // The same for messages whose text must travel as UTF-16.
 LRESULT SendWide(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 
+// The whole text of any window, of this process or another.
+std::string WindowText(HWND hWnd);
+// The text of a dialog's control; "<no item N>" when it has none.
+std::string ItemText(HWND hDialog, int nId);
+
 // A key pressed and released while `hWnd` has the focus: posted, so the
 // receiving dialog's loop handles it as it handles the keyboard's.
 void PostKey(HWND hWnd, UINT vk);
+// A click of a dialog's button whose handling the sender does not wait for.
+void PostClick(HWND hDialog, int nId);
 
 // Characters typed into an edit field, one WM_CHAR each, as the keyboard's
 // characters reach it; the field's typing limit applies.
@@ -35,4 +45,11 @@ void TurnWheel(HWND hWnd, short zDelta);
 
 // A click of the left button on the upper or lower half of an up-down control.
 enum class SpinArrow { Upper, Lower };
+// Where on the control (client coordinates) that click lands.
+POINT SpinArrowPoint(HWND hSpin, SpinArrow arrow);
 void ClickSpinArrow(HWND hSpin, SpinArrow arrow);
+
+// A key pressed and released through the system's input queue.
+void TypeKey(UINT vk);
+// A left click at a point of the screen through the system's input queue.
+void ClickAt(POINT screenPoint);

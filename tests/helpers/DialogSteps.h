@@ -1,33 +1,37 @@
-// Drives real dialogs of this thread from inside their own modal loops.
+// Drives real dialogs of this thread from inside their own modal loops: the
+// program's own dialogs, which know nothing of tests.
 //
 // To use:
 //
 //     DialogSteps steps;
 //     steps.Then([&] { ... post a message, type a key ... })
-//          .Until([&] { return FindOwnedDialog(hMain) != nullptr; })
+//          .Until([&] { return FindShownDialog(hMain) != nullptr; })
 //          .Then([&] { ... check, then end the dialog ... });
 //     dialog.DoModal();
+//     EXPECT_TRUE(steps.Finished());   // also checked when `steps` goes
 //
 // The steps run on a thread timer, so they run in whichever modal loop is
 // running (the dialog's, a nested dialog's, a message box's); a step that
 // opens a modal loop itself has the steps after it run inside that loop. The
-// system
-// hands out a timer message only when nothing posted or typed is waiting,
-// so whatever one step posted or typed has been handled when the next one
-// runs. A watchdog ends every dialog of the thread if the steps have not all
-// run in time, so a broken test fails instead of hanging.
+// system hands out a timer message only when nothing posted or typed is
+// waiting, so whatever one step posted or typed has been handled when the
+// next one runs. A watchdog ends every dialog of the thread if the steps have
+// not all run in time, so a broken test fails instead of hanging. One set of
+// steps at a time.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <string>
 #include <vector>
 
 class DialogSteps
 {
 public:
-    DialogSteps();
+    // No test dialog lives this long.
+    static constexpr UINT kWatchdogMs = 20000;
+
+    explicit DialogSteps(UINT nWatchdogMs = kWatchdogMs);
     ~DialogSteps();
     DialogSteps(const DialogSteps&) = delete;
     DialogSteps& operator=(const DialogSteps&) = delete;
@@ -40,12 +44,13 @@ public:
     // with a result that the test does not expect. Not a step of its own.
     DialogSteps& Otherwise(std::function<void()> step);
 
-    bool AllRan() const { return m_nNext == m_steps.size(); }
+    // Every step has run and the watchdog did not fire.
+    bool Finished() const { return m_nNext == m_steps.size() && !m_bTimedOut; }
 
 private:
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD);
-    static void CALLBACK OnWatchdog(HWND, UINT, UINT_PTR, DWORD);
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR nTimer, DWORD);
     void RunNext();
+    void GiveUp();
 
     struct Step
     {
@@ -56,6 +61,8 @@ private:
     std::function<void()> m_otherwise;
     size_t m_nNext = 0;
     bool m_bRepeating = false;
+    bool m_bTimedOut = false;
+    UINT m_nWatchdogMs;
     UINT_PTR m_nTickTimer = 0;
     UINT_PTR m_nWatchdogTimer = 0;
 };
@@ -63,17 +70,12 @@ private:
 // Ends every dialog (and message box) of this thread, innermost first.
 void EndAllDialogs(INT_PTR nResult);
 
-// A dialog window of this thread owned by hOwner, shown or not yet, or null.
-// With nItemId, only one that has a child with that identifier (0xFFFF: a
-// message box's text).
+// The dialog windows (and message boxes) of this thread owned by hOwner, or
+// with no owner when hOwner is null; shown or not yet.
+std::vector<HWND> OwnedDialogs(HWND hOwner);
+// The first of them, or null. With nItemId, only one that has a child with
+// that identifier (0xFFFF: a message box's text).
 HWND FindOwnedDialog(HWND hOwner, int nItemId = 0);
 // The same, once the dialog is shown (a modal loop shows its dialog when
 // the queue first runs empty, so steps wait for it with Until).
 HWND FindShownDialog(HWND hOwner, int nItemId = 0);
-
-std::string WindowText(HWND hWnd);
-std::string ItemText(HWND hDialog, int nId);
-
-// Keys through the system's input queue, as the keyboard gives them.
-void TypeKey(UINT vk);
-void TypeChars(HWND hTarget, const std::string& text);
