@@ -10,33 +10,15 @@
 
 #include "KavosterProcess.h"
 #include "SystemState.h"
+#include "UserInput.h"
 #include "ui/resource.h"
 
 namespace {
 
-void PostClick(HWND hDialog, int nId)
-{
-    ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, nId)));
-}
-
 // Returns once the window's thread has handled everything sent before.
 void Sync(HWND hWnd)
 {
-    DWORD_PTR nResult = 0;
-    ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &nResult);
-}
-
-bool WaitUntilGone(HWND hWnd)
-{
-    for (int i = 0; i < 500 && ::IsWindow(hWnd); ++i)
-        ::Sleep(20);
-    return !::IsWindow(hWnd);
-}
-
-void PostKey(HWND hTarget, UINT vk)
-{
-    ::PostMessageA(hTarget, WM_KEYDOWN, vk, 1);
-    ::PostMessageA(hTarget, WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
+    Send(hWnd, WM_NULL, 0, 0);
 }
 
 } // namespace
@@ -59,19 +41,17 @@ TEST(Program, ShowsItsDialogWhateverItsCommandLineAndEndsWhenItCloses)
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         const auto& c = cases[i];
-        KavosterProcess kavoster(c.pszArguments);
-        const HWND hMain = kavoster.MainWindow();
-        ASSERT_NE(hMain, nullptr) << "case " << i << ": " << kavoster.Failure();
+        KavosterProcess kavoster({.arguments = c.pszArguments});
+        ASSERT_TRUE(kavoster.IsReady()) << "case " << i << ": " << kavoster.Failure();
 
-        EXPECT_EQ(RemoteItemText(hMain, IDC_BASE), "0x00400000") << "case " << i << ": " << c.pszArguments;
-        EXPECT_EQ(RemoteItemText(hMain, IDC_SIZE), "0x00001000") << "case " << i;
-        EXPECT_EQ(RemoteItemText(hMain, IDC_FILENAME), "dump.txt") << "case " << i;
-        EXPECT_EQ(RemoteItemText(hMain, IDC_STATUS), "") << "case " << i;
+        EXPECT_EQ(kavoster.Text(IDC_BASE), "0x00400000") << "case " << i << ": " << c.pszArguments;
+        EXPECT_EQ(kavoster.Text(IDC_SIZE), "0x00001000") << "case " << i;
+        EXPECT_EQ(kavoster.Text(IDC_FILENAME), "dump.txt") << "case " << i;
+        EXPECT_EQ(kavoster.Text(IDC_STATUS), "") << "case " << i;
         // The first entry is selected, so the edit field shows a label.
-        EXPECT_EQ(RemoteItemText(hMain, IDC_PROCESS).rfind("0x", 0), 0u)
-            << "case " << i << ": " << RemoteItemText(hMain, IDC_PROCESS);
+        EXPECT_EQ(kavoster.Text(IDC_PROCESS).rfind("0x", 0), 0u) << "case " << i << ": " << kavoster.Text(IDC_PROCESS);
 
-        c.pfnEnd(hMain);
+        c.pfnEnd(kavoster.Main());
         DWORD dwExitCode = 1234;
         EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "case " << i << ": " << c.pszHow << " did not end it";
         EXPECT_EQ(dwExitCode, 0u) << "case " << i << ": " << c.pszHow;
@@ -81,46 +61,44 @@ TEST(Program, ShowsItsDialogWhateverItsCommandLineAndEndsWhenItCloses)
 TEST(Program, RefusesAnOverlongStatusInABoxCaptionedWithItsName)
 {
     KavosterProcess kavoster;
-    const HWND hMain = kavoster.MainWindow();
-    ASSERT_NE(hMain, nullptr) << kavoster.Failure();
+    ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
+    const HWND hMain = kavoster.Main();
 
     const std::string status(300, 's');
-    DWORD_PTR nResult = 0;
-    ::SendMessageTimeoutA(::GetDlgItem(hMain, IDC_STATUS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(status.c_str()),
-                          SMTO_BLOCK, 5000, &nResult);
-    PostClick(hMain, IDOK);
-    const HWND hBox = kavoster.WaitForOwnedDialog(hMain, 0xFFFF);
-    ASSERT_NE(hBox, nullptr) << kavoster.Failure();
-    EXPECT_EQ(RemoteText(hBox), "Kavoster");
-    EXPECT_EQ(RemoteItemText(hBox, 0xFFFF), "Please enter no more than 256 characters.");
+    kavoster.SetText(IDC_STATUS, status);
+    kavoster.PostClick(IDOK);
+    const HWND hBox = kavoster.WaitForOwnedDialog(0xFFFF);
+    ASSERT_NE(hBox, nullptr) << "no refusal box; running: " << kavoster.IsRunning();
+    EXPECT_EQ(WindowText(hBox), "Kavoster");
+    EXPECT_EQ(ItemText(hBox, 0xFFFF), "Please enter no more than 256 characters.");
 
     ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(WaitUntilGone(hBox));
+    EXPECT_TRUE(kavoster.WaitUntilClosed(hBox));
     // Answered once OK's handling has ended.
     Sync(hMain);
     EXPECT_TRUE(kavoster.IsRunning()) << "OK ended the program despite the refusal";
     EXPECT_TRUE(::IsWindowVisible(hMain) && ::IsWindowEnabled(hMain));
-    EXPECT_EQ(RemoteItemText(hMain, IDC_STATUS), status);
-    PostClick(hMain, IDCANCEL);
+    EXPECT_EQ(kavoster.Text(IDC_STATUS), status);
+    kavoster.PostClick(IDCANCEL);
     EXPECT_TRUE(kavoster.WaitForExit());
 }
 
 TEST(Program, OpensItsAboutBoxFromTheSystemMenuCommand)
 {
     KavosterProcess kavoster;
-    const HWND hMain = kavoster.MainWindow();
-    ASSERT_NE(hMain, nullptr) << kavoster.Failure();
+    ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
+    const HWND hMain = kavoster.Main();
 
     for (int nTime = 0; nTime < 2; ++nTime)
     {
         ::PostMessageA(hMain, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
-        const HWND hAbout = kavoster.WaitForOwnedDialog(hMain, IDC_VERSION);
-        ASSERT_NE(hAbout, nullptr) << "time " << nTime << ": " << kavoster.Failure();
-        EXPECT_EQ(RemoteText(hAbout), "About Kavoster") << "time " << nTime;
-        EXPECT_EQ(RemoteItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2") << "time " << nTime;
+        const HWND hAbout = kavoster.WaitForOwnedDialog(IDC_VERSION);
+        ASSERT_NE(hAbout, nullptr) << "time " << nTime << ": no about box";
+        EXPECT_EQ(WindowText(hAbout), "About Kavoster") << "time " << nTime;
+        EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2") << "time " << nTime;
         EXPECT_FALSE(::IsWindowEnabled(hMain)) << "time " << nTime;
         PostClick(hAbout, IDOK);
-        EXPECT_TRUE(WaitUntilGone(hAbout)) << "time " << nTime;
+        EXPECT_TRUE(kavoster.WaitUntilClosed(hAbout)) << "time " << nTime;
         Sync(hMain);
         EXPECT_TRUE(::IsWindowEnabled(hMain)) << "time " << nTime;
     }
@@ -135,15 +113,14 @@ TEST(Program, WritesNothingToTheRegistryOrTheFileSystem)
     const std::string workDir = FreshDirectory("kavoster-run");
     const SystemState before = CaptureSystemState(workDir);
 
-    KavosterProcess kavoster("0x00401000 0x100 dump.txt", workDir.c_str());
-    const HWND hMain = kavoster.MainWindow();
-    ASSERT_NE(hMain, nullptr) << kavoster.Failure();
-    ::PostMessageA(hMain, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
-    const HWND hAbout = kavoster.WaitForOwnedDialog(hMain, IDC_VERSION);
-    ASSERT_NE(hAbout, nullptr) << kavoster.Failure();
+    KavosterProcess kavoster({.arguments = "0x00401000 0x100 dump.txt", .currentFolder = workDir});
+    ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
+    ::PostMessageA(kavoster.Main(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    const HWND hAbout = kavoster.WaitForOwnedDialog(IDC_VERSION);
+    ASSERT_NE(hAbout, nullptr) << "no about box";
     PostClick(hAbout, IDOK);
-    EXPECT_TRUE(WaitUntilGone(hAbout));
-    PostClick(hMain, IDOK);
+    EXPECT_TRUE(kavoster.WaitUntilClosed(hAbout));
+    kavoster.PostClick(IDOK);
     ASSERT_TRUE(kavoster.WaitForExit());
 
     const SystemState after = CaptureSystemState(workDir);

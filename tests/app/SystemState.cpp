@@ -93,7 +93,7 @@ SystemState CaptureSystemState(const std::string& workDir)
     AddKey(HKEY_USERS, "HKU", state.registry);
     DropVolatile(state.registry);
 
-    const std::string program = KavosterPath();
+    const std::string program = KavosterExePath();
     AddFolder(program.substr(0, program.rfind('\\')), "*", state.files);
     AddFolder(workDir, "*", state.files);
     char szWindows[MAX_PATH] = {};

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "KavosterProcess.h"
 #include "TargetProcess.h"
 #include "platform/Handle.h"
-#include "tests/app/KavosterProcess.h"
 #include "ui/resource.h"
 
 namespace {
@@ -42,31 +42,6 @@ std::string TempFile(const char* pszName)
     return std::string(szDir) + pszName;
 }
 
-bool SetRemoteText(HWND hDialog, int nId, const std::string& text)
-{
-    DWORD_PTR result = 0;
-    return ::SendMessageTimeoutA(::GetDlgItem(hDialog, nId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                                 SMTO_BLOCK, 5000, &result) != 0;
-}
-
-bool SelectEntry(HWND hDialog, const std::string& entry)
-{
-    // The process list is a Unicode control: across processes Wine hands its
-    // entries over unconverted, so they are asked for as UTF-16.
-    const HWND hList = ::GetDlgItem(hDialog, IDC_PROCESS);
-    const int nCount = static_cast<int>(::SendMessageW(hList, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < nCount; ++i)
-    {
-        wchar_t szText[300] = {};
-        if (::SendMessageW(hList, CB_GETLBTEXTLEN, i, 0) >= static_cast<LRESULT>(std::size(szText)))
-            continue;
-        ::SendMessageW(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(szText));
-        if (std::wstring(entry.begin(), entry.end()) == szText)
-            return ::SendMessageW(hList, CB_SETCURSEL, i, 0) == i;
-    }
-    return false;
-}
-
 struct DumpResult
 {
     bool bDumped = false;
@@ -81,13 +56,12 @@ DumpResult DumpThroughKavoster(const TargetProcess& target, uint32_t nSize)
     const std::string file = TempFile("kavoster-large-range.bin");
     ::DeleteFileA(file.c_str());
     KavosterProcess kavoster;
-    const HWND hMain = kavoster.MainWindow();
-    if (hMain == nullptr)
+    if (!kavoster.IsReady())
     {
         std::printf("large-range: no main window: %s\n", kavoster.Failure().c_str());
         return result;
     }
-    if (!SelectEntry(hMain, target.EntryText()))
+    if (!kavoster.SelectEntry(target.EntryText()))
     {
         std::printf("large-range: %s is not in the process list\n", target.EntryText().c_str());
         return result;
@@ -95,22 +69,20 @@ DumpResult DumpThroughKavoster(const TargetProcess& target, uint32_t nSize)
     char szBase[16], szSize[16];
     std::snprintf(szBase, sizeof szBase, "0x%08X", target.LargeBase());
     std::snprintf(szSize, sizeof szSize, "0x%08X", nSize);
-    SetRemoteText(hMain, IDC_BASE, szBase);
-    SetRemoteText(hMain, IDC_SIZE, szSize);
-    SetRemoteText(hMain, IDC_FILENAME, file);
+    kavoster.SetText(IDC_BASE, szBase);
+    kavoster.SetText(IDC_SIZE, szSize);
+    kavoster.SetText(IDC_FILENAME, file);
 
     const auto start = Clock::now();
-    DWORD_PTR ignored = 0;
-    const bool bAnswered = ::SendMessageTimeoutA(::GetDlgItem(hMain, IDC_DUMP), BM_CLICK, 0, 0, SMTO_BLOCK,
-                                                 kDumpTimeoutMs, &ignored) != 0;
+    const bool bAnswered = kavoster.Click(IDC_DUMP, kDumpTimeoutMs);
     result.seconds = Seconds(start);
-    result.status = bAnswered ? RemoteItemText(hMain, IDC_STATUS) : "(no answer)";
+    result.status = bAnswered ? kavoster.Text(IDC_STATUS) : "(no answer)";
 
     WIN32_FILE_ATTRIBUTE_DATA data{};
     const bool bFile = ::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) != 0;
     result.bDumped = result.status == "Dump complite..." && bFile && data.nFileSizeHigh == 0 &&
                      data.nFileSizeLow == nSize;
-    ::PostMessageA(hMain, WM_COMMAND, IDCANCEL, 0);
+    kavoster.PostClick(IDCANCEL);
     kavoster.WaitForExit();
     ::DeleteFileA(file.c_str());
     return result;

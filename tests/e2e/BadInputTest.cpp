@@ -156,7 +156,7 @@ bool ScanHex(const char* pszText, uint32_t& value)
 class BadInputSession {
 public:
     explicit BadInputSession(const std::string& folder, const std::string& record)
-        : m_pEnding(std::make_unique<TargetProcess>()), m_kavoster(folder, record)
+        : m_pEnding(std::make_unique<TargetProcess>()), m_kavoster({.currentFolder = folder, .mapViewerRecord = record})
     {
         if (!m_target.IsReady() || !m_pEnding->IsReady()) {
             m_strFailure = "target: " + m_target.Failure() + m_pEnding->Failure();
@@ -361,7 +361,7 @@ struct FieldLimit {
 TEST(BadInput, TypedAndPastedTextsStopAtEachFieldsLimit)
 {
     const TempFolder folder;
-    KavosterProcess kavoster(folder.Path());
+    KavosterProcess kavoster({.currentFolder = folder.Path()});
     ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
     const std::string longName = std::string(300, 'n');
     const FieldLimit limits[] = {
@@ -402,7 +402,7 @@ TEST(BadInputOnAFullDisk, ADumpThatFillsTheDiskFailsAndKavosterGoesOn)
     TargetProcess target(cbLarge);
     ASSERT_TRUE(target.IsReady()) << target.Failure();
     const TempFolder folder;
-    KavosterProcess kavoster(folder.Path());
+    KavosterProcess kavoster({.currentFolder = folder.Path()});
     ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
     ASSERT_TRUE(kavoster.SelectEntry(target.EntryText()));
     const std::string path = std::string(pszDisk) + "\\full.bin";

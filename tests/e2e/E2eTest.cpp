@@ -45,7 +45,8 @@ protected:
     // Not in SetUp: a test may first place things in the folder.
     void Start()
     {
-        m_kavoster = std::make_unique<KavosterProcess>(m_folder.Path(), m_folder.File("vmmap-record.txt"));
+        m_kavoster = std::make_unique<KavosterProcess>(
+            KavosterStart{.currentFolder = m_folder.Path(), .mapViewerRecord = m_folder.File("vmmap-record.txt")});
         ASSERT_TRUE(m_kavoster->IsReady()) << m_kavoster->Failure();
     }
 
@@ -326,7 +327,7 @@ TEST(EndToEndExit, EveryWayOfClosingTheMainDialogEndsTheProgram)
         {"the close box", [](const KavosterProcess& k) { PostMessageA(k.Main(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (size_t i = 0; i < std::size(endings); ++i) {
-        KavosterProcess kavoster(folder.Path());
+        KavosterProcess kavoster({.currentFolder = folder.Path()});
         ASSERT_TRUE(kavoster.IsReady()) << "ending " << i << ": " << kavoster.Failure();
         endings[i].end(kavoster);
         EXPECT_TRUE(kavoster.WaitForExit()) << "ending " << i << ", " << endings[i].pszWhat

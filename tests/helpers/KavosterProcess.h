@@ -3,7 +3,7 @@
 //
 // To use:
 //
-//     KavosterProcess kavoster(folder.Path());   // current folder of the program
+//     KavosterProcess kavoster({.currentFolder = folder.Path()});
 //     ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
 //     kavoster.SetText(IDC_BASE, "0x50000000");
 //     kavoster.Click(IDC_DUMP);                  // returns once the command has run
@@ -16,6 +16,7 @@
 // leaves nothing behind.
 #pragma once
 
+#include "UserInput.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -29,13 +30,18 @@
 constexpr DWORD kWindowTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 20000;
 
+// How Kavoster.exe is started; every part may be left out (the initializers
+// let a designated initializer name only some).
+struct KavosterStart {
+    std::string arguments = {};        // its command line after the program's own name
+    std::string currentFolder = {};    // the test's own when empty
+    std::string mapViewerRecord = {};  // where the stand-in map viewer it starts records its command line
+};
+
 class KavosterProcess {
 public:
-    // Starts Kavoster.exe with `currentFolder` as its current folder (the
-    // test's own when empty) and waits for its main window. The stand-in map
-    // viewer that it starts records its command line in `mapViewerRecord`.
-    explicit KavosterProcess(const std::string& currentFolder = std::string(),
-                             const std::string& mapViewerRecord = std::string());
+    // Starts Kavoster.exe and waits for its main window.
+    explicit KavosterProcess(const KavosterStart& start = {});
     ~KavosterProcess();
 
     KavosterProcess(const KavosterProcess&) = delete;
@@ -57,9 +63,9 @@ public:
     void SetText(int nId, const std::string& text) const;
 
     // A button click that returns when its command has run; false when it
-    // has not returned within kReplyTimeoutMs: the command hangs, or it
-    // opened a modal window (whose loop the click then waits in).
-    bool Click(int nId) const;
+    // has not returned within dwTimeoutMs: the command hangs, or it opened a
+    // modal window (whose loop the click then waits in).
+    bool Click(int nId, DWORD dwTimeoutMs = kReplyTimeoutMs) const;
     // A click whose handling the sender does not wait for.
     void PostClick(int nId) const;
 
@@ -76,8 +82,9 @@ public:
     HWND WaitForOwnedDialog(int nItemId = 0) const;
     // Waits until the window is gone; false after kWindowTimeoutMs.
     bool WaitUntilClosed(HWND hWnd) const;
-    // Waits until the process has ended; false after kExitTimeoutMs.
-    bool WaitForExit() const;
+    // Waits until the process has ended, and gives its exit code; false
+    // after kExitTimeoutMs.
+    bool WaitForExit(DWORD* pdwExitCode = nullptr) const;
     bool IsRunning() const;
 
     // Ends the program and what it started, at once.

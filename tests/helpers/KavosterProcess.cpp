@@ -94,17 +94,20 @@ std::string KavosterExePath()
     return WindowsPath(KAV_KAVOSTER_EXE);
 }
 
-KavosterProcess::KavosterProcess(const std::string& currentFolder, const std::string& mapViewerRecord)
+KavosterProcess::KavosterProcess(const KavosterStart& start)
 {
     std::string commandLine = "\"" + KavosterExePath() + "\"";
+    if (!start.arguments.empty())
+        commandLine += " " + start.arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
     // Kavoster hands its environment on to the map viewer it starts.
-    SetEnvironmentVariableA(kMapViewerRecordVariable, mapViewerRecord.empty() ? nullptr : mapViewerRecord.c_str());
+    SetEnvironmentVariableA(kMapViewerRecordVariable,
+                            start.mapViewerRecord.empty() ? nullptr : start.mapViewerRecord.c_str());
     const BOOL bStarted = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                         currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
-                                         &started);
+                                         start.currentFolder.empty() ? nullptr : start.currentFolder.c_str(),
+                                         &startup, &started);
     const DWORD error = GetLastError();
     SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
     if (!bStarted) {
@@ -172,9 +175,13 @@ bool KavosterProcess::IsRunning() const
     return m_hProcess && WaitForSingleObject(m_hProcess.get(), 0) == WAIT_TIMEOUT;
 }
 
-bool KavosterProcess::WaitForExit() const
+bool KavosterProcess::WaitForExit(DWORD* pdwExitCode) const
 {
-    return m_hProcess && WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs) == WAIT_OBJECT_0;
+    if (!m_hProcess || WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
+        return false;
+    if (pdwExitCode != nullptr)
+        GetExitCodeProcess(m_hProcess.get(), pdwExitCode);
+    return true;
 }
 
 std::string KavosterProcess::Text(int nId) const
@@ -187,10 +194,10 @@ void KavosterProcess::SetText(int nId, const std::string& text) const
     Send(Item(nId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-bool KavosterProcess::Click(int nId) const
+bool KavosterProcess::Click(int nId, DWORD dwTimeoutMs) const
 {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(Item(nId), BM_CLICK, 0, 0, SMTO_NORMAL, kReplyTimeoutMs, &result) != 0;
+    return SendMessageTimeoutA(Item(nId), BM_CLICK, 0, 0, SMTO_NORMAL, dwTimeoutMs, &result) != 0;
 }
 
 void KavosterProcess::PostClick(int nId) const
