@@ -26,10 +26,25 @@ eval "export $("$here/wine-session.sh" env "$build" | tr '\n' ' ')"
 [ "${KAV_USE_DISPLAY:-0}" = 1 ] && [ -n "$saved_display" ] && export DISPLAY="$saved_display"
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 
-if [ $owner = 0 ]; then
-    exec wine "$exe" "$@"
-fi
+# The session's own processes (wineserver, services.exe, explorer.exe, ...)
+# start from the first program that needs them and keep its standard error
+# open for as long as they run. Were that the pipe ctest reads, the test would
+# not end before them, so the program writes its standard error to a file,
+# copied out once it has ended.
+run() {
+    if [ -t 2 ]; then
+        wine "$exe" "$@"
+        return
+    fi
+    err=$(mktemp "$build/wine/stderr.XXXXXX")
+    status=0
+    wine "$exe" "$@" 2>"$err" || status=$?
+    cat "$err" >&2
+    rm -f "$err"
+    return $status
+}
+
 rc=0
-wine "$exe" "$@" || rc=$?
-"$here/wine-session.sh" stop "$build"
+run "$@" || rc=$?
+[ $owner = 0 ] || "$here/wine-session.sh" stop "$build"
 exit $rc

@@ -70,7 +70,7 @@ stop() {
         while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
         kill -9 "$pid" 2>/dev/null || true
     fi
-    rm -f "$state/display" "$state/xvfb.pid"
+    rm -f "$state/display" "$state/xvfb.pid" "$state"/stderr.*
 }
 
 case $cmd in
