@@ -6,10 +6,12 @@
 // much of it is the fresh pages alone.
 //
 // Usage: capture_bench [MiB ...]   (default 1 64 256)
+#include "BenchTiming.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "memory/Capture.h"
 #include "platform/Handle.h"
+#include "tests/memory/RecordingStatus.h"
 
 #include <windows.h>
 
@@ -26,39 +28,6 @@ namespace
 
 constexpr uint32_t kMiB = 1u << 20;
 constexpr double kGoalRatio = 1.05;
-
-class LastStatus final : public StatusOutput {
-public:
-    void Write(const char* pszText) override { m_strText = pszText; }
-    std::string m_strText;
-};
-
-class Stopwatch {
-public:
-    Stopwatch()
-    {
-        QueryPerformanceFrequency(&m_frequency);
-        QueryPerformanceCounter(&m_start);
-    }
-    double Milliseconds() const
-    {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        return 1000.0 * static_cast<double>(now.QuadPart - m_start.QuadPart) /
-               static_cast<double>(m_frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER m_frequency;
-    LARGE_INTEGER m_start;
-};
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // A few bytes spread over the block, enough to see that the right range came.
 bool LooksRight(const unsigned char* pData, uint32_t base, uint32_t size)
@@ -81,11 +50,7 @@ std::string Hex(uint32_t value)
 
 int main(int argc, char** argv)
 {
-    std::vector<uint32_t> sizesMiB;
-    for (int i = 1; i < argc; ++i)
-        sizesMiB.push_back(static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10)));
-    if (sizesMiB.empty())
-        sizesMiB = {1, 64, 256};
+    const std::vector<uint32_t> sizesMiB = SizesMiB(argc, argv);
     const uint32_t cbLargest = *std::max_element(sizesMiB.begin(), sizesMiB.end()) * kMiB;
 
     std::printf("capture_bench: CaptureMemory against one bare ReadProcessMemory into a\n"
@@ -111,18 +76,18 @@ int main(int argc, char** argv)
     bool allMet = true;
     for (const uint32_t sizeMiB : sizesMiB) {
         const uint32_t cbSize = sizeMiB * kMiB;
-        const int runs = sizeMiB >= 128 ? 5 : sizeMiB >= 16 ? 7 : 21;
+        const int runs = RunsFor(sizeMiB);
         std::vector<double> captureMs;
         std::vector<double> bareMs;
         std::vector<double> freshMs;
         // Alternated, so that both see the same state of the machine.
         for (int run = 0; run < runs; ++run) {
-            LastStatus status;
+            RecordingStatus status;
             const Stopwatch captureClock;
             CapturedBlock block = CaptureMemory(entry.c_str(), base.c_str(), Hex(cbSize).c_str(), status);
             captureMs.push_back(captureClock.Milliseconds());
             if (!block || block.m_nCount != cbSize || !LooksRight(block.m_pData.get(), target.LargeBase(), cbSize)) {
-                std::printf("%5u MiB: the capture failed: %s\n", sizeMiB, status.m_strText.c_str());
+                std::printf("%5u MiB: the capture failed: %s\n", sizeMiB, status.Last().c_str());
                 return 1;
             }
             block = CapturedBlock();

@@ -12,11 +12,13 @@
 // is the program's own, bar what the program's windows take.
 //
 // Usage: dumpfile_bench [MiB ...]   (default 1 64 256)
+#include "RecordingStatus.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "memory/Capture.h"
 #include "memory/DumpFile.h"
 #include "platform/Handle.h"
+#include "tests/bench/BenchTiming.h"
 
 #include <windows.h>
 
@@ -36,39 +38,6 @@ namespace
 constexpr uint32_t kMiB = 1u << 20;
 constexpr double kGoalRatio = 1.1;
 
-class LastStatus final : public StatusOutput {
-public:
-    void Write(const char* pszText) override { m_strText = pszText; }
-    std::string m_strText;
-};
-
-class Stopwatch {
-public:
-    Stopwatch()
-    {
-        QueryPerformanceFrequency(&m_frequency);
-        QueryPerformanceCounter(&m_start);
-    }
-    double Milliseconds() const
-    {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        return 1000.0 * static_cast<double>(now.QuadPart - m_start.QuadPart) /
-               static_cast<double>(m_frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER m_frequency;
-    LARGE_INTEGER m_start;
-};
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 std::string Hex(uint32_t value)
 {
     char szText[16];
@@ -84,11 +53,11 @@ double MiB(uint64_t cbBytes)
 // What DumpToFile does between the click and the status line.
 bool Dump(const TargetProcess& target, uint32_t cbSize, const std::string& path, std::string& status)
 {
-    LastStatus last;
+    RecordingStatus last;
     const CapturedBlock block =
         CaptureMemory(target.EntryText().c_str(), Hex(target.LargeBase()).c_str(), Hex(cbSize).c_str(), last);
     const bool bWritten = block && CopyMemoryToFile(block.m_pData.get(), block.m_nCount, path.c_str()) == 1;
-    status = block ? (bWritten ? last.m_strText : "Error - CopyMemoryToFile") : last.m_strText;
+    status = block && !bWritten ? "Error - CopyMemoryToFile" : last.Last();
     return bWritten;
 }
 
@@ -171,7 +140,7 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
     bool bAllMet = true;
     for (const uint32_t sizeMiB : sizesMiB) {
         const uint32_t cbSize = sizeMiB * kMiB;
-        const int runs = sizeMiB >= 128 ? 5 : sizeMiB >= 16 ? 7 : 21;
+        const int runs = RunsFor(sizeMiB);
         std::vector<double> dumpMs;
         std::vector<double> floorMs;
         std::vector<double> freshMs;
@@ -267,11 +236,7 @@ void ReportLargestRange(const TempFolder& folder)
 
 int main(int argc, char** argv)
 {
-    std::vector<uint32_t> sizesMiB;
-    for (int i = 1; i < argc; ++i)
-        sizesMiB.push_back(static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10)));
-    if (sizesMiB.empty())
-        sizesMiB = {1, 64, 256};
+    const std::vector<uint32_t> sizesMiB = SizesMiB(argc, argv);
 
     const TempFolder folder;
     if (!folder.IsReady()) {
