@@ -7,6 +7,7 @@
 //
 // Usage: capture_bench [MiB ...]   (default 1 64 256)
 #include "BenchTiming.h"
+#include "FieldTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "memory/Capture.h"
@@ -39,13 +40,6 @@ bool LooksRight(const unsigned char* pData, uint32_t base, uint32_t size)
     return pData[size - 1] == TargetLayout::PatternByte(base + size - 1);
 }
 
-std::string Hex(uint32_t value)
-{
-    char szText[16];
-    std::snprintf(szText, sizeof(szText), "0x%08X", value);
-    return szText;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,7 +64,7 @@ int main(int argc, char** argv)
     std::memset(pFloor.get(), 0, cbLargest);
 
     const std::string entry = target.EntryText();
-    const std::string base = Hex(target.LargeBase());
+    const std::string base = HexText(target.LargeBase());
     std::printf("%8s %5s %11s %11s %7s %11s %7s %12s\n", "size", "runs", "capture ms", "bare ms",
                 "ratio", "fresh ms", "ratio", "capture MB/s");
     bool allMet = true;
@@ -84,7 +78,7 @@ int main(int argc, char** argv)
         for (int run = 0; run < runs; ++run) {
             RecordingStatus status;
             const Stopwatch captureClock;
-            CapturedBlock block = CaptureMemory(entry.c_str(), base.c_str(), Hex(cbSize).c_str(), status);
+            CapturedBlock block = CaptureMemory(entry.c_str(), base.c_str(), HexText(cbSize).c_str(), status);
             captureMs.push_back(captureClock.Milliseconds());
             if (!block || block.m_nCount != cbSize || !LooksRight(block.m_pData.get(), target.LargeBase(), cbSize)) {
                 std::printf("%5u MiB: the capture failed: %s\n", sizeMiB, status.Last().c_str());

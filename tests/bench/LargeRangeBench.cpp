@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldTexts.h"
 #include "KavosterProcess.h"
 #include "TargetProcess.h"
 #include "platform/Handle.h"
@@ -66,11 +67,8 @@ DumpResult DumpThroughKavoster(const TargetProcess& target, uint32_t nSize)
         std::printf("large-range: %s is not in the process list\n", target.EntryText().c_str());
         return result;
     }
-    char szBase[16], szSize[16];
-    std::snprintf(szBase, sizeof szBase, "0x%08X", target.LargeBase());
-    std::snprintf(szSize, sizeof szSize, "0x%08X", nSize);
-    kavoster.SetText(IDC_BASE, szBase);
-    kavoster.SetText(IDC_SIZE, szSize);
+    kavoster.SetText(IDC_BASE, HexText(target.LargeBase()));
+    kavoster.SetText(IDC_SIZE, HexText(nSize));
     kavoster.SetText(IDC_FILENAME, file);
 
     const auto start = Clock::now();

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace
@@ -395,9 +394,9 @@ namespace
 // small-disk-test.sh mounts a disk of 1 MiB for this test and names it here.
 TEST(BadInputOnAFullDisk, ADumpThatFillsTheDiskFailsAndKavosterGoesOn)
 {
-    const char* pszDisk = std::getenv("KAV_SMALL_DISK");
-    if (pszDisk == nullptr || *pszDisk == '\0')
-        GTEST_SKIP() << "KAV_SMALL_DISK names no small disk (small-disk-test.sh sets it)";
+    const std::string disk = SmallDiskFolder();
+    if (disk.empty())
+        GTEST_SKIP() << kNoSmallDisk;
     const uint32_t cbLarge = 4u << 20;
     TargetProcess target(cbLarge);
     ASSERT_TRUE(target.IsReady()) << target.Failure();
@@ -405,7 +404,7 @@ TEST(BadInputOnAFullDisk, ADumpThatFillsTheDiskFailsAndKavosterGoesOn)
     KavosterProcess kavoster({.currentFolder = folder.Path()});
     ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
     ASSERT_TRUE(kavoster.SelectEntry(target.EntryText()));
-    const std::string path = std::string(pszDisk) + "\\full.bin";
+    const std::string path = disk + "\\full.bin";
 
     kavoster.SetText(IDC_BASE, HexText(target.LargeBase()));
     kavoster.SetText(IDC_SIZE, HexText(cbLarge));

@@ -25,13 +25,6 @@ using namespace TargetLayout;
 constexpr char kDumpDone[] = "Dump complite...";
 constexpr char kVersionLabel[] = "Kavoster v. 1.1.0.2";
 
-std::string Entry(DWORD processId, const char* pszExeName)
-{
-    char szEntry[300];
-    std::snprintf(szEntry, sizeof(szEntry), "0x%08lX - %s", processId, pszExeName);
-    return szEntry;
-}
-
 // One target with known bytes, a folder that is Kavoster's current folder,
 // and Kavoster itself, started fresh for each test.
 class EndToEnd : public testing::Test {
@@ -76,7 +69,7 @@ TEST_F(EndToEnd, StartsWithItsDefaultsAndDumpsTheFirstListedProcessIntoDumpTxt)
     const std::vector<std::string> entries = kavoster.Entries();
     ASSERT_FALSE(entries.empty());
     for (const std::string& expected :
-         {m_target.EntryText(), Entry(kavoster.Id(), "Kavoster.exe"), Entry(GetCurrentProcessId(), "e2e_tests.exe")})
+         {m_target.EntryText(), EntryText(kavoster.Id(), "Kavoster.exe"), EntryText(GetCurrentProcessId(), "e2e_tests.exe")})
         EXPECT_NE(std::find(entries.begin(), entries.end(), expected), entries.end()) << "no entry " << expected;
     EXPECT_EQ(Send(kavoster.Item(IDC_PROCESS), CB_GETCURSEL, 0, 0), 0);
 

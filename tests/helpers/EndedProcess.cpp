@@ -1,5 +1,6 @@
 #include "EndedProcess.h"
 
+#include "FieldTexts.h"
 #include "HelperPath.h"
 #include "platform/Handle.h"
 
@@ -50,4 +51,13 @@ DWORD EndedProcessId(std::string& failure)
         Sleep(kPollMs);
     }
     return processId;
+}
+
+EndedEntry EndedProcessEntry()
+{
+    EndedEntry ended;
+    ended.dwId = EndedProcessId(ended.failure);
+    if (ended.dwId != 0)
+        ended.text = EntryText(ended.dwId, "gone.exe");
+    return ended;
 }

@@ -1,5 +1,6 @@
 #include "TargetProcess.h"
 
+#include "FieldTexts.h"
 #include "HelperPath.h"
 #include "TargetChannel.h"
 
@@ -109,7 +110,5 @@ TargetProcess::~TargetProcess()
 
 std::string TargetProcess::EntryText() const
 {
-    char szEntry[64];
-    std::snprintf(szEntry, sizeof(szEntry), "0x%08lX - kav_target.exe", m_dwProcessId);
-    return szEntry;
+    return ::EntryText(m_dwProcessId, "kav_target.exe");
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,15 @@ inline bool WriteWholeFile(const std::string& path, const Bytes& bytes)
                                                 &cbWritten, nullptr) &&
                                       cbWritten == bytes.size()));
 }
+
+// The folder of the disk of 1 MiB that small-disk-test.sh mounts for one run
+// (as a Windows path); empty when the test runs without one.
+inline std::string SmallDiskFolder()
+{
+    const char* pszDisk = std::getenv("KAV_SMALL_DISK");
+    return pszDisk != nullptr ? pszDisk : "";
+}
+constexpr char kNoSmallDisk[] = "KAV_SMALL_DISK names no small disk (small-disk-test.sh sets it)";
 
 inline bool FileExists(const std::string& path)
 {

@@ -1,6 +1,7 @@
 #include "memory/Capture.h"
 
 #include "EndedProcess.h"
+#include "FieldTexts.h"
 #include "ProcessUsage.h"
 #include "RecordingStatus.h"
 #include "TargetLayout.h"
@@ -20,13 +21,6 @@ namespace
 
 using Texts = std::vector<std::string>;
 using namespace TargetLayout;
-
-std::string Hex(uint32_t value)
-{
-    char szText[16];
-    std::snprintf(szText, sizeof(szText), "0x%08X", value);
-    return szText;
-}
 
 // The system's text for an error code, as FormatMessage gives it.
 std::string SystemText(DWORD code)
@@ -70,7 +64,7 @@ protected:
 
     CapturedBlock Capture(uint32_t base, uint32_t size)
     {
-        return CaptureMemory(m_target.EntryText().c_str(), Hex(base).c_str(), Hex(size).c_str(),
+        return CaptureMemory(m_target.EntryText().c_str(), HexText(base).c_str(), HexText(size).c_str(),
                              m_status);
     }
 
@@ -182,11 +176,11 @@ TEST_F(CaptureTest, OnlyTheIdentifierAtTheHeadOfTheEntryCounts)
     const std::string entries[] = {
         m_target.EntryText(),
         szBare,
-        Hex(m_target.Id()) + " - some other name.exe",
+        EntryText(m_target.Id(), "some other name.exe"),
     };
     for (size_t i = 0; i < std::size(entries); ++i) {
         m_status.m_texts.clear();
-        const CapturedBlock block = CaptureMemory(entries[i].c_str(), Hex(kPatternBase).c_str(), "0x10", m_status);
+        const CapturedBlock block = CaptureMemory(entries[i].c_str(), HexText(kPatternBase).c_str(), "0x10", m_status);
         EXPECT_TRUE(block) << i << ": \"" << entries[i] << "\"";
         EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."})) << i << ": \"" << entries[i] << "\"";
     }
@@ -199,7 +193,7 @@ TEST_F(CaptureTest, OnlyTheIdentifierAtTheHeadOfTheEntryCounts)
 TEST_F(CaptureTest, TextsThatDoNotParseEndSilently)
 {
     const std::string entry = m_target.EntryText();
-    const std::string base = Hex(kPatternBase);
+    const std::string base = HexText(kPatternBase);
     const struct {
         const char* m_pszEntry;
         const char* m_pszBase;
@@ -232,7 +226,7 @@ TEST(CaptureOfEndedProcess, ReportsThatTheProcessCannotBeOpened)
     ASSERT_NE(processId, 0u) << failure;
 
     RecordingStatus status;
-    const CapturedBlock block = CaptureMemory(Hex(processId).c_str(), "0x00400000", "0x00001000", status);
+    const CapturedBlock block = CaptureMemory(HexText(processId).c_str(), "0x00400000", "0x00001000", status);
     EXPECT_EQ(status.m_texts, Texts{"Cann't open process!"});
     EXPECT_FALSE(block);
 }
@@ -245,9 +239,9 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
     const DWORD endedId = EndedProcessId(failure);
     ASSERT_NE(endedId, 0u) << failure;
     const std::string entry = m_target.EntryText();
-    const std::string base = Hex(kPatternBase);
-    const std::string pastEnd = Hex(0x01000000);
-    const std::string ended = Hex(endedId);
+    const std::string base = HexText(kPatternBase);
+    const std::string pastEnd = HexText(0x01000000);
+    const std::string ended = HexText(endedId);
     const struct {
         const char* m_pszEntry;
         const char* m_pszSize;

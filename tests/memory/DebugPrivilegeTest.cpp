@@ -1,6 +1,7 @@
 #include "memory/Capture.h"
 
 #include "EndedProcess.h"
+#include "FieldTexts.h"
 #include "ProcessUsage.h"
 #include "RecordingStatus.h"
 #include "platform/Handle.h"
@@ -9,7 +10,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -48,15 +48,14 @@ TEST(DebugPrivilegeFreshProcess, EnabledByTheFirstCaptureThatGetsPastItsTextsAnd
     std::string failure;
     const DWORD endedId = EndedProcessId(failure);
     ASSERT_NE(endedId, 0u) << failure;
-    char szEntry[16];
-    std::snprintf(szEntry, sizeof(szEntry), "0x%08lX", endedId);
+    const std::string entry = HexText(endedId);
 
     RecordingStatus status;
-    EXPECT_FALSE(CaptureMemory(szEntry, "0x00400000", "0x", status));
+    EXPECT_FALSE(CaptureMemory(entry.c_str(), "0x00400000", "0x", status));
     EXPECT_FALSE(CaptureMemory("", "0x00400000", "0x10", status));
     EXPECT_FALSE(DebugPrivilegeEnabled()) << "a capture refused at its texts must not reach the privilege";
 
-    EXPECT_FALSE(CaptureMemory(szEntry, "0x00400000", "0x10", status));
+    EXPECT_FALSE(CaptureMemory(entry.c_str(), "0x00400000", "0x10", status));
     EXPECT_TRUE(DebugPrivilegeEnabled()) << "enabled even though the process could not be opened";
 }
 

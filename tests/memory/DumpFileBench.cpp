@@ -12,6 +12,7 @@
 // is the program's own, bar what the program's windows take.
 //
 // Usage: dumpfile_bench [MiB ...]   (default 1 64 256)
+#include "FieldTexts.h"
 #include "RecordingStatus.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
@@ -38,13 +39,6 @@ namespace
 constexpr uint32_t kMiB = 1u << 20;
 constexpr double kGoalRatio = 1.1;
 
-std::string Hex(uint32_t value)
-{
-    char szText[16];
-    std::snprintf(szText, sizeof(szText), "0x%08X", value);
-    return szText;
-}
-
 double MiB(uint64_t cbBytes)
 {
     return static_cast<double>(cbBytes) / kMiB;
@@ -55,7 +49,7 @@ bool Dump(const TargetProcess& target, uint32_t cbSize, const std::string& path,
 {
     RecordingStatus last;
     const CapturedBlock block =
-        CaptureMemory(target.EntryText().c_str(), Hex(target.LargeBase()).c_str(), Hex(cbSize).c_str(), last);
+        CaptureMemory(target.EntryText().c_str(), HexText(target.LargeBase()).c_str(), HexText(cbSize).c_str(), last);
     const bool bWritten = block && CopyMemoryToFile(block.m_pData.get(), block.m_nCount, path.c_str()) == 1;
     status = block && !bWritten ? "Error - CopyMemoryToFile" : last.Last();
     return bWritten;

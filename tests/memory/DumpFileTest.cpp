@@ -12,7 +12,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace
 {
@@ -136,10 +135,9 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
 // and names its folder in KAV_SMALL_DISK.
 TEST(CopyMemoryToFileOnAFullDisk, FailsWithoutEndingTheProcessAndWritesAgainOnceThereIsRoom)
 {
-    const char* pszDisk = std::getenv("KAV_SMALL_DISK");
-    if (pszDisk == nullptr || *pszDisk == '\0')
-        GTEST_SKIP() << "KAV_SMALL_DISK names no small disk (small-disk-test.sh sets it)";
-    const std::string disk = pszDisk;
+    const std::string disk = SmallDiskFolder();
+    if (disk.empty())
+        GTEST_SKIP() << kNoSmallDisk;
     const std::string big = disk + "\\big.bin";
     const std::string small = disk + "\\small.bin";
     const Bytes block = PatternBytes(4 * kMiB);

@@ -1,5 +1,7 @@
 #include "CommandsFixture.h"
 
+#include "FieldTexts.h"
+
 namespace {
 
 // The framework's application object: the main window of every test's
@@ -27,6 +29,13 @@ void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entri
     for (const std::string& entry : entries)
         dialog.m_cbProcess.AddString(entry.c_str());
     dialog.m_cbProcess.SetCurSel(nSelect);
+}
+
+void SelectLargeBlock(MainDialog& dialog, const TargetProcess& target)
+{
+    SetProcessEntries(dialog, {target.EntryText()});
+    dialog.SetDlgItemText(IDC_BASE, HexText(target.LargeBase()).c_str());
+    dialog.SetDlgItemText(IDC_SIZE, HexText(target.LargeSize()).c_str());
 }
 
 std::string StatusText(const MainDialog& dialog)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DialogSteps.h"
+#include "TargetProcess.h"
 #include "UserInput.h"
 #include "ui/MainDialog.h"
 
@@ -16,6 +17,9 @@ bool RunMainDialog(MainDialog& dialog, DialogSteps& steps);
 // Puts `entries` in place of the process list's entries and selects
 // entry nSelect (-1: none).
 void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entries, int nSelect = 0);
+
+// Lists `target` alone, selected, with its large block as the range.
+void SelectLargeBlock(MainDialog& dialog, const TargetProcess& target);
 
 std::string StatusText(const MainDialog& dialog);
 

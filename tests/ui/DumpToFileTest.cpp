@@ -2,10 +2,10 @@
 // folder of the test's own, the real button.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "CommandsFixture.h"
+#include "DirectRead.h"
 #include "EndedProcess.h"
 #include "ProcessUsage.h"
 #include "TargetLayout.h"
@@ -20,25 +20,6 @@ constexpr uint32_t kImageBase = 0x00400000;
 // into memory that is not there.
 constexpr char kPastTheBlock[] = "0x5000F800";
 static_assert(TargetLayout::kPatternBase + TargetLayout::kPatternSize - 0x800 == 0x5000F800);
-
-std::string Hex(uint32_t value)
-{
-    char szText[16];
-    std::snprintf(szText, sizeof szText, "0x%08X", value);
-    return szText;
-}
-
-// The target's bytes as one request of the system gives them.
-Bytes ReadTarget(const TargetProcess& target, uint32_t base, uint32_t size)
-{
-    Bytes bytes(size);
-    SIZE_T cbRead = 0;
-    if (!::ReadProcessMemory(target.Handle(), reinterpret_cast<LPCVOID>(uintptr_t{base}), bytes.data(), size,
-                             &cbRead) ||
-        cbRead != size)
-        bytes.clear();
-    return bytes;
-}
 
 enum class Entry { Target, Ended, None };
 enum class FileAfter { TargetBytes, Empty, Unchanged };
@@ -83,12 +64,9 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
 {
     TargetProcess target;
     ASSERT_TRUE(target.IsReady()) << target.Failure();
-    std::string endedFailure;
-    const DWORD endedId = EndedProcessId(endedFailure);
-    ASSERT_NE(endedId, 0u) << endedFailure;
-    char szEnded[32];
-    std::snprintf(szEnded, sizeof szEnded, "0x%08lX - gone.exe", endedId);
-    const Bytes expected = ReadTarget(target, kImageBase, 0x1000);
+    const EndedEntry ended = EndedProcessEntry();
+    ASSERT_NE(ended.dwId, 0u) << ended.failure;
+    const Bytes expected = ReadDirectly(target.Id(), kImageBase, 0x1000).m_bytes;
     ASSERT_EQ(expected.size(), 0x1000u);
 
     for (size_t c = 0; c < std::size(kDumpCases); ++c)
@@ -114,7 +92,7 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
                 if (testCase.entry == Entry::None)
                     SetProcessEntries(dialog, {target.EntryText()}, -1);
                 else
-                    SetProcessEntries(dialog, {testCase.entry == Entry::Target ? target.EntryText() : szEnded});
+                    SetProcessEntries(dialog, {testCase.entry == Entry::Target ? target.EntryText() : ended.text});
                 if (testCase.pszBase)
                     dialog.SetDlgItemText(IDC_BASE, testCase.pszBase);
                 if (testCase.pszSize)
@@ -189,13 +167,13 @@ TEST(DumpToFile, KeepsNoHandleAfterManyDumps)
 // KAV_SMALL_DISK.
 TEST(DumpToFileOnAFullDisk, ReportsTheFailedWriteAndDumpsAgainOnceThereIsRoom)
 {
-    const char* pszDisk = std::getenv("KAV_SMALL_DISK");
-    if (pszDisk == nullptr || *pszDisk == '\0')
-        GTEST_SKIP() << "KAV_SMALL_DISK names no small disk (small-disk-test.sh sets it)";
+    const std::string disk = SmallDiskFolder();
+    if (disk.empty())
+        GTEST_SKIP() << kNoSmallDisk;
     constexpr uint32_t kLarge = 4u << 20;
     TargetProcess target(kLarge);
     ASSERT_TRUE(target.IsReady()) << target.Failure();
-    const std::string path = std::string(pszDisk) + "\\dump.bin";
+    const std::string path = disk + "\\dump.bin";
 
     MainDialog dialog;
     std::string fullStatus, roomStatus;
@@ -203,9 +181,7 @@ TEST(DumpToFileOnAFullDisk, ReportsTheFailedWriteAndDumpsAgainOnceThereIsRoom)
     DialogSteps steps;
     steps
         .Then([&] {
-            SetProcessEntries(dialog, {target.EntryText()});
-            dialog.SetDlgItemText(IDC_BASE, Hex(target.LargeBase()).c_str());
-            dialog.SetDlgItemText(IDC_SIZE, Hex(kLarge).c_str());
+            SelectLargeBlock(dialog, target);
             dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
             PostClick(dialog.m_hWnd, IDC_DUMP);
         })
@@ -222,5 +198,6 @@ TEST(DumpToFileOnAFullDisk, ReportsTheFailedWriteAndDumpsAgainOnceThereIsRoom)
     EXPECT_EQ(roomStatus, "Dump complite...");
     const std::optional<Bytes> written = ReadWholeFile(path);
     ASSERT_TRUE(written);
-    EXPECT_TRUE(*written == ReadTarget(target, target.LargeBase(), 0x10000)) << written->size() << " bytes";
+    EXPECT_TRUE(*written == ReadDirectly(target.Id(), target.LargeBase(), 0x10000).m_bytes)
+        << written->size() << " bytes";
 }

@@ -25,26 +25,38 @@ public:
         else
             m_bReady = m_folder.IsReady();
         ::SetEnvironmentVariableA(kMapViewerRecordVariable, Record().c_str());
-        ::SetCurrentDirectoryA(m_folder.Path().c_str());
     }
-    ~ViewerFolder()
-    {
-        ::SetCurrentDirectoryA(m_strSaved.c_str());
-        ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
-    }
+    ~ViewerFolder() { ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr); }
     bool IsReady() const { return m_bReady; }
     std::string Record() const { return m_folder.File("record.txt"); }
     void Forget() const { ::DeleteFileA(Record().c_str()); }
 
 private:
-    std::string m_strSaved = [] {
-        char szSaved[MAX_PATH] = {};
-        ::GetCurrentDirectoryA(MAX_PATH, szSaved);
-        return std::string(szSaved);
-    }();
     TempFolder m_folder;
+    // Left before the folder goes.
+    const CurrentFolder m_current{m_folder.Path()};
     bool m_bReady = false;
 };
+
+// Clicks "VmMap" with entry nSelect of `entries` selected (-1: none) and the
+// status line reading "earlier text"; the status line afterwards, or nullopt
+// when the steps did not all run.
+std::optional<std::string> StatusAfterVmMap(const std::vector<std::string>& entries, int nSelect = 0)
+{
+    MainDialog dialog;
+    std::string status;
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, entries, nSelect);
+            dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+            PostClick(dialog.m_hWnd, IDC_VMMAP);
+        })
+        .Then([&] { status = StatusText(dialog); });
+    if (!RunMainDialog(dialog, steps))
+        return std::nullopt;
+    return status;
+}
 
 } // namespace
 
@@ -52,11 +64,8 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
 {
     TargetProcess target;
     ASSERT_TRUE(target.IsReady()) << target.Failure();
-    std::string endedFailure;
-    const DWORD endedId = EndedProcessId(endedFailure);
-    ASSERT_NE(endedId, 0u) << endedFailure;
-    char szEnded[32];
-    std::snprintf(szEnded, sizeof szEnded, "0x%08lX - gone.exe", endedId);
+    const EndedEntry ended = EndedProcessEntry();
+    ASSERT_NE(ended.dwId, 0u) << ended.failure;
 
     struct Case
     {
@@ -67,7 +76,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
         {"0x000001A4 - a.exe", "\"14 VMMap.exe\" 420"},
         {target.EntryText(), "\"14 VMMap.exe\" " + std::to_string(target.Id())},
         // Not looked at: an ended process's identifier is passed all the same.
-        {szEnded, "\"14 VMMap.exe\" " + std::to_string(endedId)},
+        {ended.text, "\"14 VMMap.exe\" " + std::to_string(ended.dwId)},
         // The identifier goes out as a signed number.
         {"0x80000001 - high.exe", "\"14 VMMap.exe\" -2147483647"},
     };
@@ -121,18 +130,9 @@ TEST(LaunchMapViewer, WithoutTheViewerAnywhereReportsThatItFailed)
 {
     const ViewerFolder folder(false);
     ASSERT_TRUE(folder.IsReady());
-    MainDialog dialog;
-    std::string status;
-    DialogSteps steps;
-    steps
-        .Then([&] {
-            SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
-            dialog.SetDlgItemText(IDC_STATUS, "earlier text");
-            PostClick(dialog.m_hWnd, IDC_VMMAP);
-        })
-        .Then([&] { status = StatusText(dialog); });
-    ASSERT_TRUE(RunMainDialog(dialog, steps));
-    EXPECT_EQ(status, "Failed to execute VMMAP");
+    const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, "Failed to execute VMMAP");
 }
 
 TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
@@ -151,23 +151,11 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
     ASSERT_TRUE(folder.IsReady());
     for (size_t c = 0; c < std::size(cases); ++c)
     {
-        MainDialog dialog;
-        std::string status;
-        std::optional<std::string> recorded;
-        DialogSteps steps;
-        steps
-            .Then([&] {
-                SetProcessEntries(dialog, {cases[c].pszEntry}, cases[c].nSelect);
-                dialog.SetDlgItemText(IDC_STATUS, "earlier text");
-                PostClick(dialog.m_hWnd, IDC_VMMAP);
-            })
-            .Then([&] {
-                status = StatusText(dialog);
-                // Long enough for a started viewer to have written.
-                recorded = WaitForRecord(folder.Record(), 2000);
-            });
-        ASSERT_TRUE(RunMainDialog(dialog, steps)) << "case " << c;
-        EXPECT_EQ(status, "earlier text") << "case " << c;
+        const std::optional<std::string> status = StatusAfterVmMap({cases[c].pszEntry}, cases[c].nSelect);
+        ASSERT_TRUE(status) << "case " << c;
+        EXPECT_EQ(*status, "earlier text") << "case " << c;
+        // Long enough for a started viewer to have written.
+        const std::optional<std::string> recorded = WaitForRecord(folder.Record(), 2000);
         EXPECT_FALSE(recorded) << "case " << c << ": started with " << *recorded;
     }
 }
@@ -213,16 +201,7 @@ TEST(LaunchMapViewerInACopy, StartsTheViewerBesideItself)
 {
     if (std::getenv("KAV_IN_A_COPY") == nullptr)
         GTEST_SKIP() << "runs in the copy that LaunchMapViewer.FindsTheViewerBesideTheProgram starts";
-    MainDialog dialog;
-    std::string status;
-    DialogSteps steps;
-    steps
-        .Then([&] {
-            SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
-            dialog.SetDlgItemText(IDC_STATUS, "earlier text");
-            PostClick(dialog.m_hWnd, IDC_VMMAP);
-        })
-        .Then([&] { status = StatusText(dialog); });
-    ASSERT_TRUE(RunMainDialog(dialog, steps));
-    EXPECT_EQ(status, "earlier text");
+    const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, "earlier text");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandsFixture.h"
+#include "DirectRead.h"
 #include "EndedProcess.h"
 #include "ProcessUsage.h"
 #include "TargetLayout.h"
@@ -12,24 +13,6 @@
 #include "ui/HexViewDialog.h"
 
 namespace {
-
-Bytes ReadTarget(const TargetProcess& target, uint32_t base, uint32_t size)
-{
-    Bytes bytes(size);
-    SIZE_T cbRead = 0;
-    if (!::ReadProcessMemory(target.Handle(), reinterpret_cast<LPCVOID>(uintptr_t{base}), bytes.data(), size,
-                             &cbRead) ||
-        cbRead != size)
-        bytes.clear();
-    return bytes;
-}
-
-std::string Hex(uint32_t value)
-{
-    char szText[16];
-    std::snprintf(szText, sizeof szText, "0x%08X", value);
-    return szText;
-}
 
 // What the main dialog's window shows of the hex view it opened.
 struct OpenView
@@ -68,7 +51,7 @@ TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase
 {
     TargetProcess target;
     ASSERT_TRUE(target.IsReady()) << target.Failure();
-    const Bytes expected = ReadTarget(target, 0x00400000, 0x1000);
+    const Bytes expected = ReadDirectly(target.Id(), 0x00400000, 0x1000).m_bytes;
     ASSERT_EQ(expected.size(), 0x1000u);
 
     MainDialog dialog;
@@ -111,7 +94,7 @@ TEST(ShowHexView, ShowsASnapshotAndReleasesItAfterTheWindowCloses)
     constexpr uint32_t kLarge = 16u << 20;
     TargetProcess target(kLarge);
     ASSERT_TRUE(target.IsReady()) << target.Failure();
-    const Bytes original = ReadTarget(target, target.LargeBase(), 0x200);
+    const Bytes original = ReadDirectly(target.Id(), target.LargeBase(), 0x200).m_bytes;
     ASSERT_EQ(original.size(), 0x200u);
 
     MainDialog dialog;
@@ -122,9 +105,7 @@ TEST(ShowHexView, ShowsASnapshotAndReleasesItAfterTheWindowCloses)
     DialogSteps steps;
     steps
         .Then([&] {
-            SetProcessEntries(dialog, {target.EntryText()});
-            dialog.SetDlgItemText(IDC_BASE, Hex(target.LargeBase()).c_str());
-            dialog.SetDlgItemText(IDC_SIZE, Hex(kLarge).c_str());
+            SelectLargeBlock(dialog, target);
             cbBefore = CommittedPrivateBytes();
             PostClick(dialog.m_hWnd, IDC_HEXVIEW);
         })
@@ -171,11 +152,8 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
     };
     TargetProcess target;
     ASSERT_TRUE(target.IsReady()) << target.Failure();
-    std::string endedFailure;
-    const DWORD endedId = EndedProcessId(endedFailure);
-    ASSERT_NE(endedId, 0u) << endedFailure;
-    char szEnded[32];
-    std::snprintf(szEnded, sizeof szEnded, "0x%08lX - gone.exe", endedId);
+    const EndedEntry ended = EndedProcessEntry();
+    ASSERT_NE(ended.dwId, 0u) << ended.failure;
 
     for (size_t c = 0; c < std::size(cases); ++c)
     {
@@ -184,7 +162,7 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
         DialogSteps steps;
         steps
             .Then([&] {
-                SetProcessEntries(dialog, {cases[c].bEnded ? szEnded : target.EntryText()}, cases[c].nSelect);
+                SetProcessEntries(dialog, {cases[c].bEnded ? ended.text : target.EntryText()}, cases[c].nSelect);
                 dialog.SetDlgItemText(IDC_BASE, cases[c].pszBase);
                 dialog.SetDlgItemText(IDC_STATUS, "earlier text");
                 PostClick(dialog.m_hWnd, IDC_HEXVIEW);

@@ -3,6 +3,7 @@
 // pages and error texts are checked against.
 #pragma once
 
+#include "FieldTexts.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -58,12 +59,4 @@ inline std::string SystemText(DWORD code)
 inline std::string ReadErrorStatus(DWORD code)
 {
     return "Error - ReadProcessMemory:\n" + SystemText(code);
-}
-
-// "0x%08X", the form in which the fields take their values.
-inline std::string HexText(uint32_t value)
-{
-    char szText[16];
-    wsprintfA(szText, "0x%08X", value);
-    return szText;
 }
