@@ -23,7 +23,13 @@ if ! [ -f "$build/wine/display" ] || ! kill -0 "$(cat "$build/wine/xvfb.pid" 2>/
 fi
 saved_display=${DISPLAY:-}
 eval "export $("$here/wine-session.sh" env "$build" | tr '\n' ' ')"
-[ "${KAV_USE_DISPLAY:-0}" = 1 ] && [ -n "$saved_display" ] && export DISPLAY="$saved_display"
+if [ "${KAV_USE_DISPLAY:-0}" = 1 ]; then
+    if [ -n "$saved_display" ]; then
+        export DISPLAY="$saved_display"
+    else
+        echo "wine-run: no DISPLAY; the program runs on the build tree's Xvfb ($DISPLAY), unseen" >&2
+    fi
+fi
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 
 # The session's own processes (wineserver, services.exe, explorer.exe, ...)
