@@ -21,10 +21,5 @@ BOOL ViewerApp::InitInstance()
     MainDialog dialog;
     m_pMainWnd = &dialog;
     dialog.DoModal();
-    // The framework lets go of the main window when it is destroyed; a dialog
-    // that could not be created never was, and the pointer must not outlive
-    // the object either way.
-    if (m_pMainWnd == &dialog)
-        m_pMainWnd = nullptr;
     return FALSE;
 }

@@ -22,10 +22,9 @@ inline constexpr std::size_t kHexLineFeed = 1;      // "\n"
 inline constexpr std::size_t kHexCharsStart = kHexOffsetColumn + kHexLineBytes * kHexByteColumn + kHexSeparator;
 inline constexpr std::size_t kHexLineLength = kHexCharsStart + kHexLineBytes * kHexCharColumn + kHexLineFeed;
 inline constexpr std::size_t kHexPageLength = kHexPageLines * kHexLineLength;
-inline constexpr std::size_t kHexPageBufferSize = 2560;
 static_assert(kHexCharsStart == 58);
 static_assert(kHexLineLength == 75);
-static_assert(kHexPageLength == 2400 && kHexPageLength <= kHexPageBufferSize);
+static_assert(kHexPageLength == 2400);
 
 // Whether the byte shows as itself in the character column; a blank stands
 // in for the others (control characters and the two quotes).

@@ -22,7 +22,6 @@ public:
     bool IsEmpty() const { return m_str.empty(); }
     void Empty() { m_str.clear(); }
     operator const char*() const { return m_str.c_str(); }
-    const char* GetString() const { return m_str.c_str(); }
     const std::string& Str() const { return m_str; }
 
     // Loads string nID of the application's resources; an id that is not

@@ -21,6 +21,10 @@ const MessageMap* CWnd::GetMessageMap() const
 
 CWnd::~CWnd()
 {
+    // The application never points at an object that is gone, also when
+    // its window was never made.
+    if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->m_pMainWnd == this)
+        pApp->m_pMainWnd = nullptr;
     // A window that outlives its object must not call into freed memory.
     if (m_hWnd != nullptr && m_pfnSuper != nullptr && ::IsWindow(m_hWnd))
     {

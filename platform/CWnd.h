@@ -18,7 +18,6 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
     // The object attached to a window by this layer, or null.
     static CWnd* FromHandle(HWND hWnd);
@@ -67,9 +66,6 @@ protected:
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 
 private:
-    friend class CComboBox;
-    friend void DDX_Control(CDataExchange*, int, CWnd&);
-
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent{};
 };

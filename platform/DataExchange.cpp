@@ -34,10 +34,8 @@ void DDX_Control(CDataExchange* pDX, int nID, CWnd& rControl)
 {
     if (pDX->m_bFailed)
         return;
-    const HWND hControl = pDX->PrepareCtrl(nID);
-    // Bound once per window; a dialog shown again binds its new control.
-    if (rControl.m_hWnd != hControl)
-        rControl.m_hWnd = hControl;
+    // A dialog shown again binds the control of its new window.
+    rControl.m_hWnd = pDX->PrepareCtrl(nID);
 }
 
 void DDX_Text(CDataExchange* pDX, int nID, CString& rValue)

@@ -70,10 +70,10 @@ constexpr bool kHasSignature = std::is_same_v<decltype(pmf), Expected ClassOf<pm
 template <auto pmf>
 ClassOf<pmf>* Target(CCmdTarget* p) { return static_cast<ClassOf<pmf>*>(p); }
 
-// void OnCommand()
+// void OnCommand(), void OnPaint()
 template <auto pmf> LRESULT Command(CCmdTarget* p, WPARAM, LPARAM)
 {
-    static_assert(kHasSignature<pmf, void()>, "command handler must be void ()");
+    static_assert(kHasSignature<pmf, void()>, "handler must be void ()");
     (Target<pmf>(p)->*pmf)();
     return 0;
 }
@@ -83,14 +83,6 @@ template <auto pmf> LRESULT SysCommand(CCmdTarget* p, WPARAM w, LPARAM l)
 {
     static_assert(kHasSignature<pmf, void(UINT, LPARAM)>, "handler must be void (UINT, LPARAM)");
     (Target<pmf>(p)->*pmf)(static_cast<UINT>(w), l);
-    return 0;
-}
-
-// void OnPaint()
-template <auto pmf> LRESULT Paint(CCmdTarget* p, WPARAM, LPARAM)
-{
-    static_assert(kHasSignature<pmf, void()>, "handler must be void ()");
-    (Target<pmf>(p)->*pmf)();
     return 0;
 }
 
@@ -136,7 +128,7 @@ template <auto pmf> LRESULT Message(CCmdTarget* p, WPARAM w, LPARAM l)
 #define ON_CBN_SETFOCUS(id, pmf) {WM_COMMAND, CBN_SETFOCUS, static_cast<UINT>(id), &messagemap_detail::Command<pmf>},
 #define ON_NOTIFY(code, id, pmf) {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), &messagemap_detail::Notify<pmf>},
 #define ON_WM_SYSCOMMAND(pmf) {WM_SYSCOMMAND, 0, 0, &messagemap_detail::SysCommand<pmf>},
-#define ON_WM_PAINT(pmf) {WM_PAINT, 0, 0, &messagemap_detail::Paint<pmf>},
+#define ON_WM_PAINT(pmf) {WM_PAINT, 0, 0, &messagemap_detail::Command<pmf>},
 #define ON_WM_QUERYDRAGICON(pmf) {WM_QUERYDRAGICON, 0, 0, &messagemap_detail::QueryDragIcon<pmf>},
 #define ON_WM_MOUSEWHEEL(pmf) {WM_MOUSEWHEEL, 0, 0, &messagemap_detail::MouseWheel<pmf>},
 #define ON_MESSAGE(message, pmf) {static_cast<UINT>(message), 0, 0, &messagemap_detail::Message<pmf>},
