@@ -27,10 +27,12 @@ if(WIN32)
     set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120)
 endif()
 
-# kav_add_test(NAME target [ARGS ...]): one CTest test that runs a test
-# executable, under Wine for the Windows build. Every test has a time bound.
+# kav_add_test(NAME target [WINDOWS] [TIMEOUT s] [ARGS ...]): one CTest
+# test that runs a test executable, under Wine for the Windows build. Every
+# test has a time bound. WINDOWS marks a test that shows windows: focus and
+# activation belong to the session's one desktop, so such tests take turns.
 function(kav_add_test name target)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "ARGS")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "WINDOWS" "TIMEOUT" "ARGS")
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 240)
     endif()
@@ -39,6 +41,27 @@ function(kav_add_test name target)
     if(WIN32)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
     endif()
+    if(arg_WINDOWS)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
+    endif()
+endfunction()
+
+# kav_add_small_disk_test(NAME target FILTER [WINDOWS] [TIMEOUT s]): the
+# cases of a test executable that FILTER selects, run on a 1 MiB tmpfs of
+# their own (tests/helpers/small-disk-test.sh); skipped where nothing can be
+# mounted.
+function(kav_add_small_disk_test name target filter)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "WINDOWS" "TIMEOUT" "")
+    set(options)
+    if(arg_WINDOWS)
+        list(APPEND options WINDOWS)
+    endif()
+    if(arg_TIMEOUT)
+        list(APPEND options TIMEOUT ${arg_TIMEOUT})
+    endif()
+    kav_add_test(${name} /bin/sh ${options} ARGS ${CMAKE_SOURCE_DIR}/tests/helpers/small-disk-test.sh
+        ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 
 # kav_add_benchmark(target): a benchmark executable that `bench` runs (under

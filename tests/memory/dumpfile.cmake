@@ -3,10 +3,7 @@
 add_executable(memory_dumpfile_tests ${CMAKE_CURRENT_LIST_DIR}/DumpFileTest.cpp)
 target_link_libraries(memory_dumpfile_tests PRIVATE memory target_process gtest_main)
 kav_add_test(memory_dumpfile memory_dumpfile_tests)
-kav_add_test(memory_dumpfile_full_disk /bin/sh ARGS ${CMAKE_SOURCE_DIR}/tests/helpers/small-disk-test.sh
-    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:memory_dumpfile_tests>
-    --gtest_filter=CopyMemoryToFileOnAFullDisk.*)
-set_tests_properties(memory_dumpfile_full_disk PROPERTIES SKIP_RETURN_CODE 77)
+kav_add_small_disk_test(memory_dumpfile_full_disk memory_dumpfile_tests CopyMemoryToFileOnAFullDisk.*)
 
 # Benchmark of "Dump to" against its floor; `bench` runs it.
 add_executable(dumpfile_bench ${CMAKE_CURRENT_LIST_DIR}/DumpFileBench.cpp)

@@ -9,13 +9,8 @@ add_executable(ui_commands_tests
     ${CMAKE_CURRENT_LIST_DIR}/ShowHexViewTest.cpp)
 target_link_libraries(ui_commands_tests PRIVATE ui ui_resources dialog_steps target_process gtest_main)
 target_include_directories(ui_commands_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-kav_add_test(ui_commands ui_commands_tests ARGS --gtest_filter=-*OnAFullDisk.*)
-kav_add_test(ui_commands_full_disk /bin/sh ARGS ${CMAKE_SOURCE_DIR}/tests/helpers/small-disk-test.sh
-    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:ui_commands_tests> --gtest_filter=*OnAFullDisk.*)
-set_tests_properties(ui_commands_full_disk PROPERTIES SKIP_RETURN_CODE 77)
-# Focus, activation and the pointer belong to the session's one desktop:
-# these tests take turns with the other window tests.
-set_tests_properties(ui_commands ui_commands_full_disk PROPERTIES RESOURCE_LOCK wine_desktop)
+kav_add_test(ui_commands ui_commands_tests WINDOWS ARGS --gtest_filter=-*OnAFullDisk.*)
+kav_add_small_disk_test(ui_commands_full_disk ui_commands_tests *OnAFullDisk.* WINDOWS)
 
 # Not a test: what hex-view-screenshot.sh takes a picture of.
 add_executable(hex_view_shot ${CMAKE_CURRENT_LIST_DIR}/HexViewShot.cpp)

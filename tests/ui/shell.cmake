@@ -5,7 +5,4 @@ add_executable(ui_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/MainDialogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AboutDialogTest.cpp)
 target_link_libraries(ui_shell_tests PRIVATE dialog_steps ui ui_resources memory target_process gtest)
-kav_add_test(ui_shell ui_shell_tests)
-# Focus and activation belong to the one desktop of the test session: window
-# tests that check them cannot share it with other window tests.
-set_tests_properties(ui_shell PROPERTIES RESOURCE_LOCK wine_desktop)
+kav_add_test(ui_shell ui_shell_tests WINDOWS)
