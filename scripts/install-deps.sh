@@ -25,8 +25,6 @@ need googletest                 file /usr/src/googletest/CMakeLists.txt
 need fonts-liberation           file /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
 need clang                      have clang++
 need libclang-rt-14-dev         pkg libclang-rt-14-dev
-need x11-apps                   have xwd
-need imagemagick                have convert
 
 [ -z "$missing" ] && exit 0
 

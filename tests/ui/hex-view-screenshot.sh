@@ -13,6 +13,9 @@ png=${2:-$build/hex-view.png}
 here=$(cd "$(dirname "$0")" && pwd)
 run=$here/../../cmake/wine-run.sh
 session=$here/../../cmake/wine-session.sh
+for tool in xwd convert; do
+    command -v $tool >/dev/null || { echo "hex-view-screenshot: $tool is missing (x11-apps, imagemagick)" >&2; exit 2; }
+done
 
 "$session" start "$build"
 trap '"$session" stop "$build"' EXIT INT TERM
