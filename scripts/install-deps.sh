@@ -36,5 +36,7 @@ case "$missing" in
     *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386 ;;
 esac
 $SUDO apt-get update -q
+# With their recommends, as Wine needs them: its X11 driver libraries and
+# fonts come that way.
 # shellcheck disable=SC2086
-$SUDO apt-get install -y -q --no-install-recommends $missing
+$SUDO apt-get install -y -q $missing
