@@ -28,7 +28,7 @@ CWnd::~CWnd()
     // A window that outlives its object must not call into freed memory.
     if (m_hWnd != nullptr && m_pfnSuper != nullptr && ::IsWindow(m_hWnd))
     {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         ::RemovePropA(m_hWnd, kObjectProperty);
     }
 }
@@ -121,8 +121,8 @@ LRESULT CWnd::Default()
 {
     const MSG& msg = m_msgCurrent;
     if (m_pfnSuper != nullptr)
-        return ::CallWindowProcA(m_pfnSuper, msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    return ::DefWindowProcA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        return ::CallWindowProcW(m_pfnSuper, msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    return ::DefWindowProcW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -180,7 +180,7 @@ void CWnd::OnNcDestroy()
         pApp->m_pMainWnd = nullptr;
     ::RemovePropA(m_hWnd, kObjectProperty);
     if (m_pfnSuper != nullptr)
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
@@ -190,14 +190,14 @@ void CWnd::SubclassWindow(HWND hWnd)
     m_hWnd = hWnd;
     ::SetPropA(hWnd, kObjectProperty, this);
     m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
 }
 
 LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = FromHandle(hWnd);
     if (pWnd == nullptr)
-        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+        return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
 
     // Saved and restored so that Default works inside nested messages too.
     const MSG saved = pWnd->m_msgCurrent;

@@ -1,3 +1,7 @@
+// Character model: every window of this layer is a Unicode window from its
+// creation to its end (W templates, W subclass, W original and default procedures);
+// the program's own texts are single-byte and cross into it only through the ...A calls.
+//
 // A window of the dialog layer: the handle, its texts, and the routing of
 // its messages through the message map.
 #pragma once

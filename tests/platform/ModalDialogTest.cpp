@@ -169,10 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
 {
     TestDialog dialog(IDD_TEST);
-    std::wstring text;
+    std::wstring caption, text;
     CString ansiFirst;
     dialog.m_steps = {[&](TestDialog& d) {
         wchar_t szText[32] = {};
+        // The caption goes through the framework's own window procedure, the
+        // control's text does not: an ANSI subclass would narrow the first.
+        ::GetWindowTextW(d.m_hWnd, szText, 32);
+        caption = szText;
         ::GetWindowTextW(d.GetDlgItem(IDC_CYRILLIC), szText, 32);
         text = szText;
         // Our own texts still travel as single-byte texts.
@@ -181,8 +185,29 @@ TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
         d.EndDialog(-7);
     }};
     EXPECT_EQ(dialog.DoModal(), -7);
+    EXPECT_EQ(caption, L"\x041F\x0440\x043E\x0432\x0435\x0440\x043A\x0430");
     EXPECT_EQ(text, L"\x041F\x0430\x043C\x044F\x0442\x044C");
     EXPECT_EQ(ansiFirst, "0x\xE9z");
+}
+
+TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
+{
+    // Each dialog checks IsWindowUnicode at WM_INITDIALOG, before each step
+    // and at WM_DESTROY; a nested dialog and a derived map take part too.
+    for (const UINT nTemplate : {IDD_TEST, IDD_TEST_NO_BUTTONS, IDD_TEST_PLACED})
+    {
+        SCOPED_TRACE(nTemplate);
+        TestDialog dialog(nTemplate);
+        DerivedTestDialog nested(IDD_TEST, &dialog);
+        nested.m_steps = {[](TestDialog& n) { n.EndDialog(2); }};
+        dialog.m_steps = {[&](TestDialog&) { nested.DoModal(); }, [](TestDialog& d) { d.EndDialog(1); }};
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_TRUE(dialog.m_bStayedUnicode);
+        EXPECT_TRUE(nested.m_bStayedUnicode);
+        // Initialisation, two steps and the end.
+        EXPECT_EQ(dialog.m_nUnicodeChecks, 4);
+        EXPECT_EQ(nested.m_nUnicodeChecks, 3);
+    }
 }
 
 TEST(Application, IsNamedAfterTheExecutableWithoutExtension)
