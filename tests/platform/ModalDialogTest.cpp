@@ -42,6 +42,7 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
     BOOL bMainEnabledDuring = TRUE, bMainEnabledAfter = FALSE, bNestedOwnerEnabled = TRUE;
     HWND hNestedOwner = nullptr;
     HWND hMain = nullptr;
+    HWND hChild = nullptr;
     INT_PTR nChildResult = 0;
 
     mainDialog.m_steps = {
@@ -50,10 +51,11 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
             hMain = d.m_hWnd;
             TestDialog child(IDD_TEST_NO_BUTTONS);
             child.m_steps = {[&](TestDialog& c) {
+                hChild = c.m_hWnd;
                 hOwner = ::GetWindow(c.m_hWnd, GW_OWNER);
                 bMainEnabledDuring = ::IsWindowEnabled(d.m_hWnd);
-                // A dialog opened from the child is owned by the main window too,
-                // and the child is disabled while it runs.
+                // A dialog opened with the child as its parent is owned by the
+                // child, and the child is disabled while it runs.
                 TestDialog grandChild(IDD_TEST_NO_BUTTONS, &c);
                 grandChild.m_steps = {[&](TestDialog& g) {
                     hNestedOwner = ::GetWindow(g.m_hWnd, GW_OWNER);
@@ -73,7 +75,7 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
     EXPECT_EQ(hOwner, hMain) << "the child was not owned by the main window";
     EXPECT_FALSE(bMainEnabledDuring) << "the main window stayed enabled under its modal child";
     EXPECT_TRUE(bMainEnabledAfter) << "the main window was not enabled again";
-    EXPECT_NE(hNestedOwner, nullptr) << "the nested dialog had no owner";
+    EXPECT_EQ(hNestedOwner, hChild) << "the nested dialog was not owned by its parent, the child";
     EXPECT_FALSE(bNestedOwnerEnabled) << "the nested dialog's parent stayed enabled";
     EXPECT_EQ(app.m_pMainWnd, nullptr) << "m_pMainWnd outlived the main window";
 }
