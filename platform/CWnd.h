@@ -45,8 +45,13 @@ public:
     void GetClientRect(RECT* pRect) const { ::GetClientRect(m_hWnd, pRect); }
 
     // Centres the window over hAlternateOwner, else over its owner when that
-    // is visible and not minimized, else over the screen's work area.
+    // is visible and not minimized, else over the work area of the owner's
+    // monitor (the window's own without an owner), and keeps it inside that
+    // work area.
     void CenterWindow(HWND hAlternateOwner = nullptr);
+    // The top-left corner of `window` centred over `over` and moved, where
+    // it sticks out, back inside `work`; all in screen coordinates.
+    static POINT CentredPosition(const RECT& window, const RECT& over, const RECT& work);
 
     // Runs the data exchange: towards the controls (FALSE) or back from them
     // (TRUE); FALSE when a text was refused.

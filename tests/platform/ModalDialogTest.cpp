@@ -21,6 +21,36 @@ POINT Centre(const RECT& rect)
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+RECT MonitorWorkArea(HWND hWnd)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoA(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+// The desktop's work area set for as long as the object lives, then put
+// back: on Windows it is the whole desktop's, not only this test's.
+struct WorkAreaSetting
+{
+    explicit WorkAreaSetting(const RECT& area)
+    {
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &m_saved, 0);
+        RECT wanted = area;
+        m_bSet = ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &wanted, 0) != FALSE;
+    }
+    ~WorkAreaSetting()
+    {
+        if (m_bSet)
+            ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &m_saved, 0);
+    }
+    WorkAreaSetting(const WorkAreaSetting&) = delete;
+    WorkAreaSetting& operator=(const WorkAreaSetting&) = delete;
+
+    RECT m_saved{};
+    bool m_bSet = false;
+};
+
 } // namespace
 
 TEST(ModalDialog, DoModalGivesTheEndDialogResultOrMinusOneWithoutTemplate)
@@ -80,44 +110,142 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
     EXPECT_EQ(app.m_pMainWnd, nullptr) << "m_pMainWnd outlived the main window";
 }
 
-TEST(ModalDialog, IsCentredOverItsOwnerOrTheScreenUnlessTheTemplatePlacesIt)
+TEST(ModalDialog, IsCentredOverItsOwnerUnlessItsTemplatePlacesIt)
 {
-    RECT work{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    enum class Placement
+    {
+        OverOwner,          // by the framework
+        AtTemplatePosition, // the template's x and y, from the owner
+        OverWorkArea,       // DS_CENTER, by the system
+        AtCursor,           // DS_CENTERMOUSE, by the system
+        AtScreenOrigin,     // DS_ABSALIGN: the template's 0, 0 taken from the screen
+    };
+    const struct
+    {
+        const char* pszName;
+        UINT nTemplate;
+        Placement where;
+    } cases[] = {{"no placement of its own", IDD_TEST_NO_BUTTONS, Placement::OverOwner},
+                 {"a position of its own", IDD_TEST_PLACED, Placement::AtTemplatePosition},
+                 {"DS_CENTER", IDD_TEST_DS_CENTER, Placement::OverWorkArea},
+                 {"DS_CENTERMOUSE", IDD_TEST_DS_CENTERMOUSE, Placement::AtCursor},
+                 {"DS_ABSALIGN", IDD_TEST_DS_ABSALIGN, Placement::AtScreenOrigin}};
+    // Away from the centres of the owner and of the screen.
+    const POINT cursor{900, 700};
+    const bool bWine = RunsOnWine();
 
     TestDialog owner(IDD_TEST);
-    POINT ownerCentre{}, childCentre{}, screenCentre{}, placedCentre{};
-    RECT ownerRect{};
+    POINT ownerCentre{};
+    RECT work{};
     owner.m_steps = {[&](TestDialog& d) {
                          ownerCentre = Centre(WindowRect(d.m_hWnd));
+                         work = MonitorWorkArea(d.m_hWnd);
                          ::MoveWindow(d.m_hWnd, 20, 30, 500, 400, TRUE);
                          // Only a visible owner is centred over.
                          ::ShowWindow(d.m_hWnd, SW_SHOW);
+                         const RECT ownerRect = WindowRect(d.m_hWnd);
+                         POINT clientOrigin{0, 0};
+                         ::ClientToScreen(d.m_hWnd, &clientOrigin);
+                         for (const auto& c : cases)
+                         {
+                             SCOPED_TRACE(c.pszName);
+                             ::SetCursorPos(cursor.x, cursor.y);
+                             RECT child{}, templatePosition{10, 10, 0, 0};
+                             TestDialog placed(c.nTemplate, &d);
+                             placed.m_steps = {[&](TestDialog& p) {
+                                 child = WindowRect(p.m_hWnd);
+                                 ::MapDialogRect(p.m_hWnd, &templatePosition);
+                                 p.EndDialog(1);
+                             }};
+                             ASSERT_EQ(placed.DoModal(), 1);
+                             const POINT centre = Centre(child);
+                             switch (c.where)
+                             {
+                             case Placement::OverOwner:
+                                 EXPECT_NEAR(centre.x, Centre(ownerRect).x, 1);
+                                 EXPECT_NEAR(centre.y, Centre(ownerRect).y, 1);
+                                 break;
+                             case Placement::AtTemplatePosition: {
+                                 // Wine counts it from the owner's window, Windows
+                                 // from the owner's client area.
+                                 const POINT origin = bWine ? POINT{ownerRect.left, ownerRect.top} : clientOrigin;
+                                 EXPECT_EQ(child.left, origin.x + templatePosition.left);
+                                 EXPECT_EQ(child.top, origin.y + templatePosition.top);
+                                 break;
+                             }
+                             case Placement::OverWorkArea:
+                                 EXPECT_NEAR(centre.x, Centre(work).x, 1);
+                                 EXPECT_NEAR(centre.y, Centre(work).y, 1);
+                                 break;
+                             case Placement::AtCursor:
+                                 // Wine puts the top-left corner at the cursor,
+                                 // Windows the centre.
+                                 EXPECT_NEAR(bWine ? child.left : centre.x, cursor.x, 1);
+                                 EXPECT_NEAR(bWine ? child.top : centre.y, cursor.y, 1);
+                                 break;
+                             case Placement::AtScreenOrigin:
+                                 EXPECT_EQ(child.left, 0);
+                                 EXPECT_EQ(child.top, 0);
+                                 break;
+                             }
+                         }
+                     },
+                     [](TestDialog& d) { d.EndDialog(1); }};
+    EXPECT_EQ(owner.DoModal(), 1);
+    // With no owner at all: over the work area.
+    EXPECT_NEAR(ownerCentre.x, Centre(work).x, 1);
+    EXPECT_NEAR(ownerCentre.y, Centre(work).y, 1);
+}
+
+TEST(ModalDialog, IsKeptInsideTheWorkAreaOfItsOwnersMonitorNotTheDesktopsSetting)
+{
+    // A work area that differs from the screen: smaller on every side.
+    // Windows gives the monitor that work area; Wine keeps its monitors' work
+    // areas to the display's and changes only what SPI_GETWORKAREA reports
+    // (within this process), so there the dialog must ignore the setting.
+    RECT screen{};
+    TestDialog owner(IDD_TEST);
+    RECT monitorWork{}, child{}, ownerRect{};
+    owner.m_steps = {[&](TestDialog& d) {
+                         MONITORINFO monitor{};
+                         monitor.cbSize = sizeof monitor;
+                         ::GetMonitorInfoA(::MonitorFromWindow(d.m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+                         screen = monitor.rcMonitor;
+                         const RECT reserved{screen.left + 100, screen.top + 50, screen.right - 80, screen.bottom - 124};
+                         const WorkAreaSetting setting(reserved);
+                         monitorWork = MonitorWorkArea(d.m_hWnd);
+                         // The owner's centre lies inside the screen but out of the
+                         // reserved area, so a child centred over it sticks out.
+                         ::MoveWindow(d.m_hWnd, reserved.right - 150, reserved.bottom - 20, 220, 130, TRUE);
+                         ::ShowWindow(d.m_hWnd, SW_SHOW);
                          ownerRect = WindowRect(d.m_hWnd);
-                         TestDialog child(IDD_TEST_NO_BUTTONS, &d);
-                         child.m_steps = {[&](TestDialog& c) {
-                             childCentre = Centre(WindowRect(c.m_hWnd));
-                             c.EndDialog(1);
-                         }};
-                         child.DoModal();
-                         TestDialog placed(IDD_TEST_PLACED, &d);
+                         TestDialog placed(IDD_TEST_NO_BUTTONS, &d);
                          placed.m_steps = {[&](TestDialog& p) {
-                             placedCentre = Centre(WindowRect(p.m_hWnd));
+                             child = WindowRect(p.m_hWnd);
                              p.EndDialog(1);
                          }};
                          placed.DoModal();
+                         EXPECT_TRUE(setting.m_bSet) << "the work area could not be set";
                      },
                      [](TestDialog& d) { d.EndDialog(1); }};
-    owner.DoModal();
-    screenCentre = Centre(work);
+    EXPECT_EQ(owner.DoModal(), 1);
 
-    EXPECT_NEAR(ownerCentre.x, screenCentre.x, 1);
-    EXPECT_NEAR(ownerCentre.y, screenCentre.y, 1);
-    const POINT ownerRectCentre = Centre(ownerRect);
-    EXPECT_NEAR(childCentre.x, ownerRectCentre.x, 1);
-    EXPECT_NEAR(childCentre.y, ownerRectCentre.y, 1);
-    EXPECT_FALSE(placedCentre.x == ownerRectCentre.x && placedCentre.y == ownerRectCentre.y)
-        << "a template with its own position was centred";
+    EXPECT_GE(child.left, monitorWork.left);
+    EXPECT_GE(child.top, monitorWork.top);
+    EXPECT_LE(child.right, monitorWork.right);
+    EXPECT_LE(child.bottom, monitorWork.bottom);
+    if (RunsOnWine())
+    {
+        EXPECT_TRUE(::EqualRect(&monitorWork, &screen)) << "Wine's monitor took the work area";
+        EXPECT_NEAR(Centre(child).x, Centre(ownerRect).x, 1) << "pulled into the desktop's work area";
+        EXPECT_NEAR(Centre(child).y, Centre(ownerRect).y, 1) << "pulled into the desktop's work area";
+    }
+    else
+    {
+        EXPECT_EQ(monitorWork.right, screen.right - 80);
+        EXPECT_EQ(child.right, monitorWork.right);
+        EXPECT_EQ(child.bottom, monitorWork.bottom);
+    }
 }
 
 struct EndingCase

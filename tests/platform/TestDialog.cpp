@@ -206,6 +206,12 @@ BOOL CALLBACK FindBoxOf(HWND hWnd, LPARAM lParam)
 
 } // namespace
 
+bool RunsOnWine()
+{
+    const HMODULE hNtdll = ::GetModuleHandleA("ntdll.dll");
+    return hNtdll != nullptr && ::GetProcAddress(hNtdll, "wine_get_version") != nullptr;
+}
+
 HWND FindMessageBox(HWND hOwner)
 {
     BoxSearch search{hOwner, nullptr};

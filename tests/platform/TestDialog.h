@@ -92,6 +92,9 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
+// Wine's ntdll exports wine_get_version; Windows' does not.
+bool RunsOnWine();
+
 // The window of a message box owned by hOwner, or null.
 HWND FindMessageBox(HWND hOwner);
 // The text of the message box's message.
