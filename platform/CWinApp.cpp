@@ -101,6 +101,7 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const
 
 void CWinApp::OnHelp()
 {
+    ++m_nOnHelpCalls;
 }
 
 int RunApplication(HINSTANCE hInstance)

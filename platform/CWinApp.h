@@ -40,8 +40,12 @@ public:
     HICON LoadIcon(UINT nIDResource) const;
     const char* AppName();
 
-    // Help for F1; there is no help file, so it shows nothing.
+    // Help for F1; there is no help file, so it shows nothing but counts
+    // the call in m_nOnHelpCalls.
     void OnHelp();
+    // Exists for tests only: how many times OnHelp has run, so that a test
+    // can tell that F1 reached it.
+    unsigned m_nOnHelpCalls = 0;
 
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;

@@ -28,7 +28,7 @@ CWnd::~CWnd()
     // A window that outlives its object must not call into freed memory.
     if (m_hWnd != nullptr && m_pfnSuper != nullptr && ::IsWindow(m_hWnd))
     {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         ::RemovePropA(m_hWnd, kObjectProperty);
     }
 }
@@ -74,31 +74,45 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 
 void CWnd::CenterWindow(HWND hAlternateOwner)
 {
-    HWND hCentre = hAlternateOwner ? hAlternateOwner : ::GetWindow(m_hWnd, GW_OWNER);
+    const HWND hOwner = hAlternateOwner ? hAlternateOwner : ::GetWindow(m_hWnd, GW_OWNER);
+    HWND hCentre = hOwner;
     if (hCentre != nullptr && (!::IsWindowVisible(hCentre) || ::IsIconic(hCentre)))
         hCentre = nullptr;
 
-    RECT area;
-    if (hCentre != nullptr)
-        ::GetWindowRect(hCentre, &area);
+    // The work area of the monitor that holds the owner: a dialog opened over
+    // a window on a second monitor stays on that monitor. A minimized owner
+    // still names the monitor it will be restored to.
+    RECT work;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    const HMONITOR hMonitor = ::MonitorFromWindow(hOwner ? hOwner : m_hWnd, MONITOR_DEFAULTTONEAREST);
+    if (hMonitor != nullptr && ::GetMonitorInfoA(hMonitor, &monitor))
+        work = monitor.rcWork;
     else
-        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+
+    RECT over = work;
+    if (hCentre != nullptr)
+        ::GetWindowRect(hCentre, &over);
 
     RECT window;
     ::GetWindowRect(m_hWnd, &window);
-    const int nWidth = window.right - window.left;
-    const int nHeight = window.bottom - window.top;
-    int x = (area.left + area.right) / 2 - nWidth / 2;
-    int y = (area.top + area.bottom) / 2 - nHeight / 2;
+    const POINT position = CentredPosition(window, over, work);
+    ::SetWindowPos(m_hWnd, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
-    // Keep the whole window on the screen's work area.
-    RECT screen;
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
-    if (x + nWidth > screen.right) x = screen.right - nWidth;
-    if (y + nHeight > screen.bottom) y = screen.bottom - nHeight;
-    if (x < screen.left) x = screen.left;
-    if (y < screen.top) y = screen.top;
-    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+POINT CWnd::CentredPosition(const RECT& window, const RECT& over, const RECT& work)
+{
+    const LONG nWidth = window.right - window.left;
+    const LONG nHeight = window.bottom - window.top;
+    POINT position{(over.left + over.right) / 2 - nWidth / 2, (over.top + over.bottom) / 2 - nHeight / 2};
+    // The whole window inside the work area; where it is larger than the
+    // area, its top-left corner stays visible.
+    if (position.x + nWidth > work.right) position.x = work.right - nWidth;
+    if (position.y + nHeight > work.bottom) position.y = work.bottom - nHeight;
+    if (position.x < work.left) position.x = work.left;
+    if (position.y < work.top) position.y = work.top;
+    return position;
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
@@ -121,8 +135,8 @@ LRESULT CWnd::Default()
 {
     const MSG& msg = m_msgCurrent;
     if (m_pfnSuper != nullptr)
-        return ::CallWindowProcA(m_pfnSuper, msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    return ::DefWindowProcA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        return ::CallWindowProcW(m_pfnSuper, msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    return ::DefWindowProcW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -180,7 +194,7 @@ void CWnd::OnNcDestroy()
         pApp->m_pMainWnd = nullptr;
     ::RemovePropA(m_hWnd, kObjectProperty);
     if (m_pfnSuper != nullptr)
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
@@ -190,14 +204,14 @@ void CWnd::SubclassWindow(HWND hWnd)
     m_hWnd = hWnd;
     ::SetPropA(hWnd, kObjectProperty, this);
     m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
 }
 
 LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = FromHandle(hWnd);
     if (pWnd == nullptr)
-        return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+        return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
 
     // Saved and restored so that Default works inside nested messages too.
     const MSG saved = pWnd->m_msgCurrent;

@@ -1,3 +1,7 @@
+// Character model: every window of this layer is a Unicode window from its
+// creation to its end (W templates, W subclass, W original and default procedures);
+// the program's own texts are single-byte and cross into it only through the ...A calls.
+//
 // A window of the dialog layer: the handle, its texts, and the routing of
 // its messages through the message map.
 #pragma once
@@ -41,8 +45,13 @@ public:
     void GetClientRect(RECT* pRect) const { ::GetClientRect(m_hWnd, pRect); }
 
     // Centres the window over hAlternateOwner, else over its owner when that
-    // is visible and not minimized, else over the screen's work area.
+    // is visible and not minimized, else over the work area of the owner's
+    // monitor (the window's own without an owner), and keeps it inside that
+    // work area.
     void CenterWindow(HWND hAlternateOwner = nullptr);
+    // The top-left corner of `window` centred over `over` and moved, where
+    // it sticks out, back inside `work`; all in screen coordinates.
+    static POINT CentredPosition(const RECT& window, const RECT& over, const RECT& work);
 
     // Runs the data exchange: towards the controls (FALSE) or back from them
     // (TRUE); FALSE when a text was refused.

@@ -1,6 +1,6 @@
-// The application object in-process: it is the one application, F1's help
-// command is routed to the framework, and InitInstance runs the main dialog
-// as the main window to its end and always gives FALSE.
+// The application object in-process: it is the one application, F1 in its
+// main dialog reaches the framework's help, and InitInstance runs the main
+// dialog as the main window to its end and always gives FALSE.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,12 +17,27 @@ TEST(ViewerApp, IsTheApplicationNamedAfterItsExecutable)
     EXPECT_STREQ(g_app.AppName(), "app_tests");
 }
 
-TEST(ViewerApp, RoutesTheHelpCommandToTheFrameworksHelp)
+TEST(ViewerApp, F1InTheRunningMainDialogReachesTheFrameworksHelpOnce)
 {
-    const MessageMapEntry* pEntry = g_app.FindMessageEntry(WM_COMMAND, 0, ID_HELP);
-    ASSERT_NE(pEntry, nullptr);
-    EXPECT_EQ(pEntry->pfnThunk, &messagemap_detail::Command<&CWinApp::OnHelp>);
-    EXPECT_TRUE(g_app.OnCmdMsg(ID_HELP, 0));
+    const unsigned nBefore = g_app.m_nOnHelpCalls;
+    unsigned nAfterF1 = nBefore;
+    HWND hMain = nullptr;
+    DialogSteps steps;
+    steps.Until([&] { return g_app.m_pMainWnd && ::IsWindowVisible(g_app.m_pMainWnd->m_hWnd); })
+        .Then([&] {
+            hMain = g_app.m_pMainWnd->m_hWnd;
+            ::SetForegroundWindow(hMain);
+            ::SetFocus(::GetDlgItem(hMain, IDC_BASE));
+            TypeKey(VK_F1);
+        })
+        .Then([&] {
+            nAfterF1 = g_app.m_nOnHelpCalls;
+            ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+        })
+        .Otherwise([] { EndAllDialogs(-7); });
+    EXPECT_EQ(g_app.InitInstance(), FALSE);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_EQ(nAfterF1 - nBefore, 1u) << "calls of CWinApp::OnHelp for one F1";
 }
 
 TEST(ViewerApp, InitInstanceRunsTheMainDialogAsTheMainWindowAndGivesFalse)
@@ -44,6 +59,7 @@ TEST(ViewerApp, InitInstanceRunsTheMainDialogAsTheMainWindowAndGivesFalse)
                 hMain = g_app.m_pMainWnd->m_hWnd;
                 EXPECT_EQ(WindowText(hMain), "Kavoster") << "case " << i;
                 EXPECT_EQ(::GetWindow(hMain, GW_OWNER), nullptr) << "case " << i;
+                EXPECT_TRUE(::IsWindowUnicode(hMain)) << "case " << i << ": the main dialog became an ANSI window";
                 ::PostMessageA(hMain, endings[i].nMessage, endings[i].wParam, 0);
             })
             .Otherwise([] { EndAllDialogs(-7); });

@@ -128,4 +128,24 @@ TEST(MappedView, UnmapsTheViewButOutlivesItsMappingHandle)
     EXPECT_NE(info.Type, static_cast<DWORD>(MEM_MAPPED)) << "state " << info.State;
 }
 
+TEST(LocalMemory, FreesItsBufferWhenItGoesOutOfScope)
+{
+    // Far above the size from which the heap gives a block pages of its own,
+    // on Windows and on Wine alike, so freeing it hands the pages back.
+    constexpr SIZE_T kLength = 16 << 20;
+    void* pAddress = nullptr;
+    {
+        const LocalMemory buffer(LocalAlloc(LMEM_FIXED, kLength));
+        ASSERT_TRUE(buffer);
+        pAddress = buffer.get();
+        static_cast<unsigned char*>(pAddress)[kLength - 1] = 0x5A;
+        MEMORY_BASIC_INFORMATION info = {};
+        ASSERT_NE(VirtualQuery(pAddress, &info, sizeof(info)), 0u);
+        ASSERT_EQ(info.State, static_cast<DWORD>(MEM_COMMIT));
+    }
+    MEMORY_BASIC_INFORMATION info = {};
+    ASSERT_NE(VirtualQuery(pAddress, &info, sizeof(info)), 0u);
+    EXPECT_NE(info.State, static_cast<DWORD>(MEM_COMMIT)) << "the buffer was not freed";
+}
+
 } // namespace

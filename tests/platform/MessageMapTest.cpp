@@ -1,5 +1,8 @@
 // Routing through message maps: derived before base, decoded arguments,
 // notify results, Default, and commands reaching the application.
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -53,55 +56,96 @@ TEST(MessageMap, MouseWheelHandlerGetsSignedDeltaAndPointAndDefaultProcessing)
     EXPECT_EQ(log, (std::vector<std::string>{"init", "OnMouseWheel 4 -240 -5,300", "OnMouseWheel 0 120 10,20"}));
 }
 
-TEST(MessageMap, NotifyHandlerResultReachesTheControl)
+TEST(MessageMap, NotifyHandlerResultReachesTheControlWhoseIdItLists)
 {
     TestDialog dialog(IDD_TEST);
-    int nBefore = -1, nAfter = -1;
+    int nBefore = -1, nAfter = -1, nOtherAfter = -1;
     const auto log = RunSteps(dialog, {[&](TestDialog& d) {
         const HWND hSpin = d.GetDlgItem(IDC_SPINNER);
+        const HWND hOther = d.GetDlgItem(IDC_SPINNER_OTHER);
         ASSERT_NE(hSpin, nullptr) << "the up-down control of the template was not created";
-        ::SendMessageA(hSpin, UDM_SETRANGE32, 0, 100);
-        ::SendMessageA(hSpin, UDM_SETPOS32, 0, 50);
+        ASSERT_NE(hOther, nullptr) << "the second up-down control of the template was not created";
+        for (const HWND hControl : {hSpin, hOther})
+        {
+            ::SendMessageA(hControl, UDM_SETRANGE32, 0, 100);
+            ::SendMessageA(hControl, UDM_SETPOS32, 0, 50);
+        }
         nBefore = static_cast<int>(::SendMessageA(hSpin, UDM_GETPOS32, 0, 0));
         // The up arrow key on the control proposes +1, which the handler refuses.
         ::SendMessageA(hSpin, WM_KEYDOWN, VK_UP, 0);
         nAfter = static_cast<int>(::SendMessageA(hSpin, UDM_GETPOS32, 0, 0));
+        // The same code from another id: no entry lists it, so nothing refuses it.
+        ::SendMessageA(hOther, WM_KEYDOWN, VK_UP, 0);
+        nOtherAfter = static_cast<int>(::SendMessageA(hOther, UDM_GETPOS32, 0, 0));
     }});
     EXPECT_EQ(log, (std::vector<std::string>{"init", "OnSpinDelta 1"}));
     EXPECT_EQ(nBefore, 50);
     EXPECT_EQ(nAfter, 50) << "the control took a change that the handler refused";
+    EXPECT_EQ(nOtherAfter, 51) << "the notification of another id reached the handler";
 }
 
-TEST(MessageMap, DefaultGivesSystemCommandsTheirOrdinaryProcessing)
+TEST(MessageMap, DefaultGivesTheCurrentMessageItsOrdinaryProcessingAfterANestedOne)
 {
     TestDialog dialog(IDD_TEST);
-    const auto log = RunSteps(dialog, {[](TestDialog& d) { d.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }}, IDCANCEL);
+    const auto log = RunSteps(dialog, {[](TestDialog& d) {
+                                  // The static paints its new text only when shown.
+                                  ::ShowWindow(d.m_hWnd, SW_SHOW);
+                                  d.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+                              }},
+                              IDCANCEL);
+    EXPECT_GT(dialog.m_nCtlColorDuringClose, 0) << "no message was nested inside the SC_CLOSE handler";
     // SC_CLOSE went on to the dialog's own handling, which closes it as Cancel.
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[1], "OnSysCommand " + std::to_string(SC_CLOSE) + " 0");
     EXPECT_EQ(log[2], "OnCancel");
 }
 
-TEST(MessageMap, HelpWithoutModifiersReachesTheApplicationsHelpCommand)
+TEST(MessageMap, HelpReachesTheApplicationsHelpCommandOnlyWithoutShiftCtrlOrAlt)
 {
+    // Wine brings its key state back in line with the X server's keyboard
+    // when a window takes the focus, so a modifier typed through SendInput
+    // may already read as up when the help request comes. The held keys are
+    // therefore set in the thread's own key state, which GetKeyState reads,
+    // and the request is the one the system sends for F1. The first row
+    // types F1 for real.
+    const struct
+    {
+        const char* pszName;
+        bool bTyped;
+        UINT vkModifier;  // held while the help request comes, or 0
+        int nExpectedCalls;
+    } cases[] = {{"F1 typed", true, 0, 1},
+                 {"F1", false, 0, 1},
+                 {"Shift+F1", false, VK_SHIFT, 0},
+                 {"Ctrl+F1", false, VK_CONTROL, 0},
+                 {"Alt+F1", false, VK_MENU, 0}};
     TestApp& app = TheTestApp();
-    const int nBefore = app.m_nHelpCalls;
-    int nAfterPlain = -1;
-    TestDialog dialog(IDD_TEST);
-    RunSteps(dialog, {[](TestDialog& d) {
-                          ::SetForegroundWindow(d.m_hWnd);
-                          ::SetFocus(d.GetDlgItem(IDC_EDIT_FIRST));
-                          TestDialog::TypeKey(VK_F1, true);
-                          TestDialog::TypeKey(VK_F1, false);
-                      },
-                      [&](TestDialog&) { nAfterPlain = app.m_nHelpCalls; },
-                      [](TestDialog&) {
-                          TestDialog::TypeKey(VK_SHIFT, true);
-                          TestDialog::TypeKey(VK_F1, true);
-                          TestDialog::TypeKey(VK_F1, false);
-                          TestDialog::TypeKey(VK_SHIFT, false);
-                      },
-                      [](TestDialog&) {}});
-    EXPECT_EQ(nAfterPlain, nBefore + 1) << "F1 did not reach ID_HELP";
-    EXPECT_EQ(app.m_nHelpCalls, nBefore + 1) << "Shift+F1 reached ID_HELP";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const int nBefore = app.m_nHelpCalls;
+        TestDialog dialog(IDD_TEST);
+        RunSteps(dialog, {[&](TestDialog& d) {
+                              ::SetForegroundWindow(d.m_hWnd);
+                              const HWND hEdit = d.GetDlgItem(IDC_EDIT_FIRST);
+                              ::SetFocus(hEdit);
+                              if (c.bTyped)
+                              {
+                                  TestDialog::TypeKey(VK_F1, true);
+                                  TestDialog::TypeKey(VK_F1, false);
+                                  return;
+                              }
+                              BYTE keys[256] = {}, held[256] = {};
+                              ::GetKeyboardState(keys);
+                              std::copy(std::begin(keys), std::end(keys), std::begin(held));
+                              if (c.vkModifier != 0)
+                                  held[c.vkModifier] |= 0x80;
+                              ::SetKeyboardState(held);
+                              HELPINFO info{sizeof info, HELPINFO_WINDOW, IDC_EDIT_FIRST, hEdit, 0, {0, 0}};
+                              d.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+                              ::SetKeyboardState(keys);
+                          },
+                          [](TestDialog&) {}});
+        EXPECT_EQ(app.m_nHelpCalls - nBefore, c.nExpectedCalls) << "calls that reached ID_HELP";
+    }
 }

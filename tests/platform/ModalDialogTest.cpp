@@ -21,6 +21,36 @@ POINT Centre(const RECT& rect)
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+RECT MonitorWorkArea(HWND hWnd)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoA(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+// The desktop's work area set for as long as the object lives, then put
+// back: on Windows it is the whole desktop's, not only this test's.
+struct WorkAreaSetting
+{
+    explicit WorkAreaSetting(const RECT& area)
+    {
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &m_saved, 0);
+        RECT wanted = area;
+        m_bSet = ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &wanted, 0) != FALSE;
+    }
+    ~WorkAreaSetting()
+    {
+        if (m_bSet)
+            ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &m_saved, 0);
+    }
+    WorkAreaSetting(const WorkAreaSetting&) = delete;
+    WorkAreaSetting& operator=(const WorkAreaSetting&) = delete;
+
+    RECT m_saved{};
+    bool m_bSet = false;
+};
+
 } // namespace
 
 TEST(ModalDialog, DoModalGivesTheEndDialogResultOrMinusOneWithoutTemplate)
@@ -42,6 +72,7 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
     BOOL bMainEnabledDuring = TRUE, bMainEnabledAfter = FALSE, bNestedOwnerEnabled = TRUE;
     HWND hNestedOwner = nullptr;
     HWND hMain = nullptr;
+    HWND hChild = nullptr;
     INT_PTR nChildResult = 0;
 
     mainDialog.m_steps = {
@@ -50,10 +81,11 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
             hMain = d.m_hWnd;
             TestDialog child(IDD_TEST_NO_BUTTONS);
             child.m_steps = {[&](TestDialog& c) {
+                hChild = c.m_hWnd;
                 hOwner = ::GetWindow(c.m_hWnd, GW_OWNER);
                 bMainEnabledDuring = ::IsWindowEnabled(d.m_hWnd);
-                // A dialog opened from the child is owned by the main window too,
-                // and the child is disabled while it runs.
+                // A dialog opened with the child as its parent is owned by the
+                // child, and the child is disabled while it runs.
                 TestDialog grandChild(IDD_TEST_NO_BUTTONS, &c);
                 grandChild.m_steps = {[&](TestDialog& g) {
                     hNestedOwner = ::GetWindow(g.m_hWnd, GW_OWNER);
@@ -73,49 +105,147 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
     EXPECT_EQ(hOwner, hMain) << "the child was not owned by the main window";
     EXPECT_FALSE(bMainEnabledDuring) << "the main window stayed enabled under its modal child";
     EXPECT_TRUE(bMainEnabledAfter) << "the main window was not enabled again";
-    EXPECT_NE(hNestedOwner, nullptr) << "the nested dialog had no owner";
+    EXPECT_EQ(hNestedOwner, hChild) << "the nested dialog was not owned by its parent, the child";
     EXPECT_FALSE(bNestedOwnerEnabled) << "the nested dialog's parent stayed enabled";
     EXPECT_EQ(app.m_pMainWnd, nullptr) << "m_pMainWnd outlived the main window";
 }
 
-TEST(ModalDialog, IsCentredOverItsOwnerOrTheScreenUnlessTheTemplatePlacesIt)
+TEST(ModalDialog, IsCentredOverItsOwnerUnlessItsTemplatePlacesIt)
 {
-    RECT work{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    enum class Placement
+    {
+        OverOwner,          // by the framework
+        AtTemplatePosition, // the template's x and y, from the owner
+        OverWorkArea,       // DS_CENTER, by the system
+        AtCursor,           // DS_CENTERMOUSE, by the system
+        AtScreenOrigin,     // DS_ABSALIGN: the template's 0, 0 taken from the screen
+    };
+    const struct
+    {
+        const char* pszName;
+        UINT nTemplate;
+        Placement where;
+    } cases[] = {{"no placement of its own", IDD_TEST_NO_BUTTONS, Placement::OverOwner},
+                 {"a position of its own", IDD_TEST_PLACED, Placement::AtTemplatePosition},
+                 {"DS_CENTER", IDD_TEST_DS_CENTER, Placement::OverWorkArea},
+                 {"DS_CENTERMOUSE", IDD_TEST_DS_CENTERMOUSE, Placement::AtCursor},
+                 {"DS_ABSALIGN", IDD_TEST_DS_ABSALIGN, Placement::AtScreenOrigin}};
+    // Away from the centres of the owner and of the screen.
+    const POINT cursor{900, 700};
+    const bool bWine = RunsOnWine();
 
     TestDialog owner(IDD_TEST);
-    POINT ownerCentre{}, childCentre{}, screenCentre{}, placedCentre{};
-    RECT ownerRect{};
+    POINT ownerCentre{};
+    RECT work{};
     owner.m_steps = {[&](TestDialog& d) {
                          ownerCentre = Centre(WindowRect(d.m_hWnd));
+                         work = MonitorWorkArea(d.m_hWnd);
                          ::MoveWindow(d.m_hWnd, 20, 30, 500, 400, TRUE);
                          // Only a visible owner is centred over.
                          ::ShowWindow(d.m_hWnd, SW_SHOW);
+                         const RECT ownerRect = WindowRect(d.m_hWnd);
+                         POINT clientOrigin{0, 0};
+                         ::ClientToScreen(d.m_hWnd, &clientOrigin);
+                         for (const auto& c : cases)
+                         {
+                             SCOPED_TRACE(c.pszName);
+                             ::SetCursorPos(cursor.x, cursor.y);
+                             RECT child{}, templatePosition{10, 10, 0, 0};
+                             TestDialog placed(c.nTemplate, &d);
+                             placed.m_steps = {[&](TestDialog& p) {
+                                 child = WindowRect(p.m_hWnd);
+                                 ::MapDialogRect(p.m_hWnd, &templatePosition);
+                                 p.EndDialog(1);
+                             }};
+                             ASSERT_EQ(placed.DoModal(), 1);
+                             const POINT centre = Centre(child);
+                             switch (c.where)
+                             {
+                             case Placement::OverOwner:
+                                 EXPECT_NEAR(centre.x, Centre(ownerRect).x, 1);
+                                 EXPECT_NEAR(centre.y, Centre(ownerRect).y, 1);
+                                 break;
+                             case Placement::AtTemplatePosition: {
+                                 // Wine counts it from the owner's window, Windows
+                                 // from the owner's client area.
+                                 const POINT origin = bWine ? POINT{ownerRect.left, ownerRect.top} : clientOrigin;
+                                 EXPECT_EQ(child.left, origin.x + templatePosition.left);
+                                 EXPECT_EQ(child.top, origin.y + templatePosition.top);
+                                 break;
+                             }
+                             case Placement::OverWorkArea:
+                                 EXPECT_NEAR(centre.x, Centre(work).x, 1);
+                                 EXPECT_NEAR(centre.y, Centre(work).y, 1);
+                                 break;
+                             case Placement::AtCursor:
+                                 // Wine puts the top-left corner at the cursor,
+                                 // Windows the centre.
+                                 EXPECT_NEAR(bWine ? child.left : centre.x, cursor.x, 1);
+                                 EXPECT_NEAR(bWine ? child.top : centre.y, cursor.y, 1);
+                                 break;
+                             case Placement::AtScreenOrigin:
+                                 EXPECT_EQ(child.left, 0);
+                                 EXPECT_EQ(child.top, 0);
+                                 break;
+                             }
+                         }
+                     },
+                     [](TestDialog& d) { d.EndDialog(1); }};
+    EXPECT_EQ(owner.DoModal(), 1);
+    // With no owner at all: over the work area.
+    EXPECT_NEAR(ownerCentre.x, Centre(work).x, 1);
+    EXPECT_NEAR(ownerCentre.y, Centre(work).y, 1);
+}
+
+TEST(ModalDialog, IsKeptInsideTheWorkAreaOfItsOwnersMonitorNotTheDesktopsSetting)
+{
+    // A work area that differs from the screen: smaller on every side.
+    // Windows gives the monitor that work area; Wine keeps its monitors' work
+    // areas to the display's and changes only what SPI_GETWORKAREA reports
+    // (within this process), so there the dialog must ignore the setting.
+    RECT screen{};
+    TestDialog owner(IDD_TEST);
+    RECT monitorWork{}, child{}, ownerRect{};
+    owner.m_steps = {[&](TestDialog& d) {
+                         MONITORINFO monitor{};
+                         monitor.cbSize = sizeof monitor;
+                         ::GetMonitorInfoA(::MonitorFromWindow(d.m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+                         screen = monitor.rcMonitor;
+                         const RECT reserved{screen.left + 100, screen.top + 50, screen.right - 80, screen.bottom - 124};
+                         const WorkAreaSetting setting(reserved);
+                         monitorWork = MonitorWorkArea(d.m_hWnd);
+                         // The owner's centre lies inside the screen but out of the
+                         // reserved area, so a child centred over it sticks out.
+                         ::MoveWindow(d.m_hWnd, reserved.right - 150, reserved.bottom - 20, 220, 130, TRUE);
+                         ::ShowWindow(d.m_hWnd, SW_SHOW);
                          ownerRect = WindowRect(d.m_hWnd);
-                         TestDialog child(IDD_TEST_NO_BUTTONS, &d);
-                         child.m_steps = {[&](TestDialog& c) {
-                             childCentre = Centre(WindowRect(c.m_hWnd));
-                             c.EndDialog(1);
-                         }};
-                         child.DoModal();
-                         TestDialog placed(IDD_TEST_PLACED, &d);
+                         TestDialog placed(IDD_TEST_NO_BUTTONS, &d);
                          placed.m_steps = {[&](TestDialog& p) {
-                             placedCentre = Centre(WindowRect(p.m_hWnd));
+                             child = WindowRect(p.m_hWnd);
                              p.EndDialog(1);
                          }};
                          placed.DoModal();
+                         EXPECT_TRUE(setting.m_bSet) << "the work area could not be set";
                      },
                      [](TestDialog& d) { d.EndDialog(1); }};
-    owner.DoModal();
-    screenCentre = Centre(work);
+    EXPECT_EQ(owner.DoModal(), 1);
 
-    EXPECT_NEAR(ownerCentre.x, screenCentre.x, 1);
-    EXPECT_NEAR(ownerCentre.y, screenCentre.y, 1);
-    const POINT ownerRectCentre = Centre(ownerRect);
-    EXPECT_NEAR(childCentre.x, ownerRectCentre.x, 1);
-    EXPECT_NEAR(childCentre.y, ownerRectCentre.y, 1);
-    EXPECT_FALSE(placedCentre.x == ownerRectCentre.x && placedCentre.y == ownerRectCentre.y)
-        << "a template with its own position was centred";
+    EXPECT_GE(child.left, monitorWork.left);
+    EXPECT_GE(child.top, monitorWork.top);
+    EXPECT_LE(child.right, monitorWork.right);
+    EXPECT_LE(child.bottom, monitorWork.bottom);
+    if (RunsOnWine())
+    {
+        EXPECT_TRUE(::EqualRect(&monitorWork, &screen)) << "Wine's monitor took the work area";
+        EXPECT_NEAR(Centre(child).x, Centre(ownerRect).x, 1) << "pulled into the desktop's work area";
+        EXPECT_NEAR(Centre(child).y, Centre(ownerRect).y, 1) << "pulled into the desktop's work area";
+    }
+    else
+    {
+        EXPECT_EQ(monitorWork.right, screen.right - 80);
+        EXPECT_EQ(child.right, monitorWork.right);
+        EXPECT_EQ(child.bottom, monitorWork.bottom);
+    }
 }
 
 struct EndingCase
@@ -169,10 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
 {
     TestDialog dialog(IDD_TEST);
-    std::wstring text;
+    std::wstring caption, text;
     CString ansiFirst;
     dialog.m_steps = {[&](TestDialog& d) {
         wchar_t szText[32] = {};
+        // The caption goes through the framework's own window procedure, the
+        // control's text does not: an ANSI subclass would narrow the first.
+        ::GetWindowTextW(d.m_hWnd, szText, 32);
+        caption = szText;
         ::GetWindowTextW(d.GetDlgItem(IDC_CYRILLIC), szText, 32);
         text = szText;
         // Our own texts still travel as single-byte texts.
@@ -181,8 +315,29 @@ TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
         d.EndDialog(-7);
     }};
     EXPECT_EQ(dialog.DoModal(), -7);
+    EXPECT_EQ(caption, L"\x041F\x0440\x043E\x0432\x0435\x0440\x043A\x0430");
     EXPECT_EQ(text, L"\x041F\x0430\x043C\x044F\x0442\x044C");
     EXPECT_EQ(ansiFirst, "0x\xE9z");
+}
+
+TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
+{
+    // Each dialog checks IsWindowUnicode at WM_INITDIALOG, before each step
+    // and at WM_DESTROY; a nested dialog and a derived map take part too.
+    for (const UINT nTemplate : {IDD_TEST, IDD_TEST_NO_BUTTONS, IDD_TEST_PLACED})
+    {
+        SCOPED_TRACE(nTemplate);
+        TestDialog dialog(nTemplate);
+        DerivedTestDialog nested(IDD_TEST, &dialog);
+        nested.m_steps = {[](TestDialog& n) { n.EndDialog(2); }};
+        dialog.m_steps = {[&](TestDialog&) { nested.DoModal(); }, [](TestDialog& d) { d.EndDialog(1); }};
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_TRUE(dialog.m_bStayedUnicode);
+        EXPECT_TRUE(nested.m_bStayedUnicode);
+        // Initialisation, two steps and the end.
+        EXPECT_EQ(dialog.m_nUnicodeChecks, 4);
+        EXPECT_EQ(nested.m_nUnicodeChecks, 3);
+    }
 }
 
 TEST(Application, IsNamedAfterTheExecutableWithoutExtension)

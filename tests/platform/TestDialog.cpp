@@ -32,6 +32,8 @@ TestApp& TheTestApp()
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
     ON_MESSAGE(WM_TIMER, &TestDialog::OnTimer)
+    ON_MESSAGE(WM_CTLCOLORSTATIC, &TestDialog::OnCtlColorStatic)
+    ON_MESSAGE(WM_DESTROY, &TestDialog::OnDestroy)
     ON_BN_CLICKED(IDC_OTHER, &TestDialog::OnOther)
     ON_WM_SYSCOMMAND(&TestDialog::OnSysCommand)
     ON_WM_MOUSEWHEEL(&TestDialog::OnMouseWheel)
@@ -41,6 +43,11 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(DerivedTestDialog, TestDialog)
     ON_BN_CLICKED(IDC_OTHER, &DerivedTestDialog::OnOtherDerived)
 END_MESSAGE_MAP()
+
+TestDialog::~TestDialog()
+{
+    EXPECT_TRUE(m_bStayedUnicode) << "dialog " << m_nIDTemplate << " became an ANSI window";
+}
 
 void TestDialog::PostKey(HWND hTarget, UINT vk)
 {
@@ -60,6 +67,7 @@ void TestDialog::TypeKey(UINT vk, bool bDown)
 BOOL TestDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    CheckUnicode();
     m_log.push_back("init");
     ::SetTimer(m_hWnd, kWatchdogTimer, kWatchdogMs, nullptr);
     ::SetTimer(m_hWnd, kStepTimer, 1, nullptr);
@@ -98,6 +106,7 @@ LRESULT TestDialog::OnTimer(WPARAM wParam, LPARAM)
         if (m_nStep < m_steps.size())
         {
             const Step step = m_steps[m_nStep++];
+            CheckUnicode();
             step(*this);
             if (m_hWnd != nullptr)
                 ::SetTimer(m_hWnd, kStepTimer, 1, nullptr);
@@ -113,6 +122,25 @@ LRESULT TestDialog::OnTimer(WPARAM wParam, LPARAM)
     return 0;
 }
 
+LRESULT TestDialog::OnCtlColorStatic(WPARAM, LPARAM)
+{
+    ++m_nCtlColorStatic;
+    return Default();
+}
+
+LRESULT TestDialog::OnDestroy(WPARAM, LPARAM)
+{
+    CheckUnicode();
+    return Default();
+}
+
+void TestDialog::CheckUnicode()
+{
+    ++m_nUnicodeChecks;
+    if (!::IsWindowUnicode(m_hWnd))
+        m_bStayedUnicode = false;
+}
+
 void TestDialog::OnOther()
 {
     m_log.push_back("OnOther");
@@ -121,6 +149,15 @@ void TestDialog::OnOther()
 void TestDialog::OnSysCommand(UINT nID, LPARAM lParam)
 {
     m_log.push_back("OnSysCommand " + std::to_string(nID) + " " + std::to_string(lParam));
+    if (nID == SC_CLOSE)
+    {
+        // A static's new text is painted at once, which sends the dialog
+        // WM_CTLCOLORSTATIC while this handler runs: Default below must
+        // still process SC_CLOSE, not the nested message.
+        const int nBefore = m_nCtlColorStatic;
+        SetDlgItemText(IDC_STATIC_TEXT, "closing");
+        m_nCtlColorDuringClose += m_nCtlColorStatic - nBefore;
+    }
     if (nID != 0x1234)
         Default();
 }
@@ -168,6 +205,12 @@ BOOL CALLBACK FindBoxOf(HWND hWnd, LPARAM lParam)
 }
 
 } // namespace
+
+bool RunsOnWine()
+{
+    const HMODULE hNtdll = ::GetModuleHandleA("ntdll.dll");
+    return hNtdll != nullptr && ::GetProcAddress(hNtdll, "wine_get_version") != nullptr;
+}
 
 HWND FindMessageBox(HWND hOwner)
 {

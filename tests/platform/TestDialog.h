@@ -38,6 +38,8 @@ public:
     using Step = std::function<void(TestDialog&)>;
 
     explicit TestDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr) : CDialog(nIDTemplate, pParentWnd) {}
+    // Every dialog of every test checks that it stayed a Unicode window.
+    ~TestDialog() override;
 
     std::vector<Step> m_steps;
     bool m_bExchange = false;     // exchange the fields below in DoDataExchange
@@ -45,6 +47,14 @@ public:
     CString m_strSecond = "second";
     CString m_strStatic = "static";
     std::vector<std::string> m_log;  // what the handlers saw, in order
+    // IsWindowUnicode held at WM_INITDIALOG, at every step and at WM_DESTROY;
+    // m_nUnicodeChecks counts the checks, so a dialog that never ran shows.
+    bool m_bStayedUnicode = true;
+    int m_nUnicodeChecks = 0;
+    // WM_CTLCOLORSTATIC messages handled, and how many of them arrived
+    // nested inside the SC_CLOSE handler.
+    int m_nCtlColorStatic = 0;
+    int m_nCtlColorDuringClose = 0;
 
     void Post(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) { ::PostMessageA(m_hWnd, nMessage, wParam, lParam); }
     void PostKey(HWND hTarget, UINT vk);
@@ -59,6 +69,9 @@ protected:
 
 private:
     LRESULT OnTimer(WPARAM wParam, LPARAM);
+    LRESULT OnCtlColorStatic(WPARAM, LPARAM);
+    LRESULT OnDestroy(WPARAM, LPARAM);
+    void CheckUnicode();
     void OnOther();
     void OnSysCommand(UINT nID, LPARAM lParam);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt);
@@ -78,6 +91,9 @@ private:
     void OnOtherDerived();
     DECLARE_MESSAGE_MAP()
 };
+
+// Wine's ntdll exports wine_get_version; Windows' does not.
+bool RunsOnWine();
 
 // The window of a message box owned by hOwner, or null.
 HWND FindMessageBox(HWND hOwner);

@@ -1,0 +1,92 @@
+// Kavoster.exe's own start-up, watched from outside and left as it is
+// built: when its first dialog, the main dialog, is being created, comctl32
+// is loaded and the up-down class that the hex view's template needs is
+// registered. Under Wine nothing shows it otherwise (Wine loads comctl32
+// when a template names one of its classes); on Windows a late or missing
+// registration makes the hex view's DoModal give -1.
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "KavosterProcess.h"
+#include "StartupRecordHook.h"
+#include "TestFiles.h"
+#include "platform/Handle.h"
+
+namespace {
+
+// The global hook, installed on a thread of its own that pumps messages for
+// as long as it is in place: on 64-bit Windows the system runs a 32-bit
+// hook for the 64-bit processes on the installing thread, which must keep
+// answering.
+class StartupRecorder
+{
+public:
+    StartupRecorder() : m_hReady(::CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    {
+        m_hThread.reset(::CreateThread(nullptr, 0, &StartupRecorder::Run, this, 0, &m_dwThreadId));
+        if (m_hThread)
+            ::WaitForSingleObject(m_hReady.get(), 10000);
+    }
+    ~StartupRecorder()
+    {
+        if (!m_hThread)
+            return;
+        ::PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
+        if (::WaitForSingleObject(m_hThread.get(), 10000) != WAIT_OBJECT_0)
+            ADD_FAILURE() << "the hook thread did not end";
+    }
+    StartupRecorder(const StartupRecorder&) = delete;
+    StartupRecorder& operator=(const StartupRecorder&) = delete;
+
+    bool Installed() const { return m_hHook != nullptr; }
+    DWORD Error() const { return m_dwError; }
+
+private:
+    static DWORD WINAPI Run(void* pParameter)
+    {
+        auto* pSelf = static_cast<StartupRecorder*>(pParameter);
+        MSG msg;
+        // The thread's queue exists before anyone may post WM_QUIT to it.
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        pSelf->m_hHook = InstallStartupRecord();
+        pSelf->m_dwError = ::GetLastError();
+        ::SetEvent(pSelf->m_hReady.get());
+        while (::GetMessageA(&msg, nullptr, 0, 0) > 0)
+            ::DispatchMessageA(&msg);
+        if (pSelf->m_hHook != nullptr)
+            RemoveStartupRecord(pSelf->m_hHook);
+        return 0;
+    }
+
+    EventHandle m_hReady;
+    ThreadHandle m_hThread;
+    DWORD m_dwThreadId = 0;
+    HHOOK m_hHook = nullptr;
+    DWORD m_dwError = 0;
+};
+
+std::string TextOf(const std::optional<Bytes>& bytes)
+{
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<no record>";
+}
+
+} // namespace
+
+TEST(KavosterStartUp, CommonControlsAreRegisteredWhenTheMainDialogIsCreated)
+{
+    const TempFolder folder;
+    const std::string record = folder.File("startup.txt");
+    const StartupRecorder recorder;
+    ASSERT_TRUE(recorder.Installed()) << "SetWindowsHookExA failed: " << recorder.Error();
+
+    // Kavoster.exe inherits the variable; this process drops it at once, so
+    // its own windows are never recorded.
+    ::SetEnvironmentVariableA(kStartupRecordVariable, record.c_str());
+    KavosterProcess kavoster;
+    ::SetEnvironmentVariableA(kStartupRecordVariable, nullptr);
+    ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
+
+    EXPECT_EQ(TextOf(ReadWholeFile(record)), "comctl32=1 updown=1\r\n");
+}
