@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kImageBase = 0x00400000;
+using TargetLayout::kImageBase;
 
 // Half a page before the end of the target's pattern block: the read runs
 // into memory that is not there.
