@@ -201,5 +201,11 @@ TEST(CopyIntoViewDeathTest, AFaultOutsideTheViewIsNotTaken)
     const MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 4096));
     ASSERT_TRUE(view);
     const void* pUnreadable = reinterpret_cast<const void*>(uintptr_t{16});
-    EXPECT_DEATH(CopyIntoView(view.get(), pUnreadable, 4096), "");
+    // Windows would hold the dying process in its crash dialog; Wine shows none.
+    EXPECT_DEATH(
+        {
+            SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+            CopyIntoView(view.get(), pUnreadable, 4096);
+        },
+        "");
 }
