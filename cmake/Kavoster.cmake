@@ -103,7 +103,7 @@ function(kav_add_small_disk_test name target filter)
 endfunction()
 
 # kav_add_benchmark(target): a benchmark executable that `bench` runs (under
-# Wine for the Windows build). tests/bench creates that target last, from
+# Wine for the cross build). tests/bench creates that target last, from
 # the list gathered here.
 function(kav_add_benchmark target)
     set_property(GLOBAL APPEND PROPERTY KAV_BENCHMARKS ${target})
