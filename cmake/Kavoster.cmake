@@ -17,7 +17,15 @@ else()
     endif()
 endif()
 
-if(WIN32)
+# The Windows tests run under Wine when cross-built, and directly when built
+# on Windows itself (MSYS2's mingw32 toolchain): the same tests either way.
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+    set(KAV_UNDER_WINE ON)
+else()
+    set(KAV_UNDER_WINE OFF)
+endif()
+
+if(KAV_UNDER_WINE)
     # Fixture that creates the Wine prefix and starts Xvfb before the Windows
     # tests, and ends every Wine process and Xvfb after them.
     set(KAV_SESSION ${CMAKE_SOURCE_DIR}/cmake/wine-session.sh)
@@ -28,7 +36,7 @@ if(WIN32)
 endif()
 
 # kav_add_test(NAME target [WINDOWS] [TIMEOUT s] [ARGS ...]): one CTest
-# test that runs a test executable, under Wine for the Windows build. Every
+# test that runs a test executable, under Wine for the cross build. Every
 # test has a time bound. WINDOWS marks a test that shows windows: focus and
 # activation belong to the session's one desktop, so such tests take turns.
 function(kav_add_test name target)
@@ -38,7 +46,7 @@ function(kav_add_test name target)
     endif()
     add_test(NAME ${name} COMMAND ${target} ${arg_ARGS})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
-    if(WIN32)
+    if(KAV_UNDER_WINE)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
     endif()
     if(arg_WINDOWS)
@@ -46,10 +54,35 @@ function(kav_add_test name target)
     endif()
 endfunction()
 
+# kav_add_skipped_test(NAME REASON): a test that this build cannot run,
+# reported by ctest as skipped, with the reason in its output.
+function(kav_add_skipped_test name reason)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${reason}")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+endfunction()
+
+# kav_add_script_test(NAME SCRIPT [ARGS ...]): a test written as a POSIX shell
+# script, run by /bin/sh, or on Windows by the sh found on the search path
+# (MSYS2's); skipped where there is none.
+if(CMAKE_HOST_WIN32)
+    find_program(KAV_SH NAMES sh bash DOC "POSIX shell for the script tests")
+else()
+    set(KAV_SH /bin/sh)
+endif()
+function(kav_add_script_test name script)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ARGS")
+    if(KAV_SH)
+        kav_add_test(${name} ${KAV_SH} ARGS ${script} ${arg_ARGS})
+    else()
+        kav_add_skipped_test(${name} "no POSIX shell found for ${script}")
+    endif()
+endfunction()
+
 # kav_add_small_disk_test(NAME target FILTER [WINDOWS] [TIMEOUT s]): the
 # cases of a test executable that FILTER selects, run on a 1 MiB tmpfs of
 # their own (tests/helpers/small-disk-test.sh); skipped where nothing can be
-# mounted.
+# mounted. On Windows itself there is no tmpfs: the cases run without a small
+# disk, skip themselves, and ctest reports them skipped.
 function(kav_add_small_disk_test name target filter)
     cmake_parse_arguments(PARSE_ARGV 3 arg "WINDOWS" "TIMEOUT" "")
     set(options)
@@ -59,13 +92,18 @@ function(kav_add_small_disk_test name target filter)
     if(arg_TIMEOUT)
         list(APPEND options TIMEOUT ${arg_TIMEOUT})
     endif()
-    kav_add_test(${name} /bin/sh ${options} ARGS ${CMAKE_SOURCE_DIR}/tests/helpers/small-disk-test.sh
-        ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> --gtest_filter=${filter})
-    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+    if(KAV_UNDER_WINE)
+        kav_add_test(${name} /bin/sh ${options} ARGS ${CMAKE_SOURCE_DIR}/tests/helpers/small-disk-test.sh
+            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> --gtest_filter=${filter})
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+    else()
+        kav_add_test(${name} ${target} ${options} ARGS --gtest_filter=${filter})
+        set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    endif()
 endfunction()
 
 # kav_add_benchmark(target): a benchmark executable that `bench` runs (under
-# Wine for the Windows build). tests/bench creates that target last, from
+# Wine for the cross build). tests/bench creates that target last, from
 # the list gathered here.
 function(kav_add_benchmark target)
     set_property(GLOBAL APPEND PROPERTY KAV_BENCHMARKS ${target})

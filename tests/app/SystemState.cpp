@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "KavosterProcess.h"
+#include "WineOrWindows.h"
 
 namespace {
 
@@ -20,8 +21,24 @@ std::string Hex(const BYTE* pData, DWORD cbData)
     return text;
 }
 
+// Trees of the registry that the system itself keeps changing while it
+// runs, so a run of the program is not judged by them. The hardware tree is
+// rebuilt at every start and kept up to date by the device services. Under
+// Wine nothing else changes. Windows goes on writing its own keys the whole
+// time (services under SYSTEM, and, under Microsoft's keys, records of every
+// program that runs); a program's own settings would lie outside them.
+bool SystemKeepsChanging(const std::string& path)
+{
+    if (path.rfind("HKLM\\HARDWARE", 0) == 0)
+        return true;
+    static const bool s_bWine = RunsOnWine();
+    return !s_bWine && (path.rfind("HKLM\\SYSTEM", 0) == 0 || path.find("\\Microsoft") != std::string::npos);
+}
+
 void AddKey(HKEY hKey, const std::string& path, std::map<std::string, std::string>& contents)
 {
+    if (SystemKeepsChanging(path))
+        return;
     contents[path + "\\"] = "";
 
     DWORD cchMaxName = 0, cbMaxData = 0, cchMaxSubKey = 0;
@@ -75,15 +92,6 @@ void AddFolder(const std::string& folder, const char* pszPattern, std::map<std::
     ::FindClose(hFind);
 }
 
-void DropVolatile(std::map<std::string, std::string>& registry)
-{
-    // The hardware tree is the system's own, rebuilt at every start and kept
-    // up to date by the device services while they run.
-    const std::string volatileTree = "HKLM\\HARDWARE\\";
-    for (auto it = registry.begin(); it != registry.end();)
-        it = it->first.rfind(volatileTree, 0) == 0 ? registry.erase(it) : std::next(it);
-}
-
 } // namespace
 
 SystemState CaptureSystemState(const std::string& workDir)
@@ -91,7 +99,6 @@ SystemState CaptureSystemState(const std::string& workDir)
     SystemState state;
     AddKey(HKEY_LOCAL_MACHINE, "HKLM", state.registry);
     AddKey(HKEY_USERS, "HKU", state.registry);
-    DropVolatile(state.registry);
 
     const std::string program = KavosterExePath();
     AddFolder(program.substr(0, program.rfind('\\')), "*", state.files);

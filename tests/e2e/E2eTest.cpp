@@ -208,7 +208,8 @@ TEST_F(EndToEnd, HexViewClosesByEscapeEnterAndItsCloseBoxAndOpensAgain)
 {
     Start();
     KavosterProcess& kavoster = *m_kavoster;
-    SelectTarget(kGuardedBase, kGuardedSize);
+    // Readable on Windows too, which does not read through the no-access page.
+    SelectTarget(kPatternBase, kPatternSize);
     const CloseBy ways[] = {CloseBy::Escape, CloseBy::Enter, CloseBy::CloseBox};
     for (size_t i = 0; i < std::size(ways); ++i) {
         kavoster.PostClick(IDC_HEXVIEW);

@@ -1,5 +1,7 @@
 #include "OutsideFigures.h"
 
+#include "WineOrWindows.h"
+
 #include <psapi.h>
 #include <winternl.h>
 
@@ -13,7 +15,11 @@ constexpr ULONG kMaxTableBytes = 64u << 20;
 
 } // namespace
 
-std::optional<unsigned> HandleCountOf(DWORD processId)
+namespace
+{
+
+// Under Wine: the entries of the system's handle table that the process owns.
+std::optional<unsigned> HandlesInTheTable(DWORD processId)
 {
     std::vector<unsigned char> table(1u << 16);
     for (;;) {
@@ -35,6 +41,18 @@ std::optional<unsigned> HandleCountOf(DWORD processId)
             ++count;
     }
     return count;
+}
+
+} // namespace
+
+std::optional<unsigned> HandleCountOf(HANDLE hProcess)
+{
+    if (RunsOnWine())
+        return HandlesInTheTable(GetProcessId(hProcess));
+    DWORD dwCount = 0;
+    if (!GetProcessHandleCount(hProcess, &dwCount))
+        return std::nullopt;
+    return static_cast<unsigned>(dwCount);
 }
 
 std::optional<MemoryFigures> MemoryOf(HANDLE hProcess)

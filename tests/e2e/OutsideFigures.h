@@ -1,7 +1,8 @@
 // What another process holds, as seen from outside it: its open handles and
-// its memory. Under Wine GetProcessHandleCount gives 0 for every process, so
-// handles are counted in the system's handle table (which Wine's server
-// keeps), and memory is what the system reports for the process's Unix side.
+// its memory. On Windows the handles are GetProcessHandleCount's; under Wine
+// that gives 0 for every process, so they are counted in the system's handle
+// table (which Wine's server keeps). Memory is what the system reports; under
+// Wine, for the process's Unix side.
 #pragma once
 
 #include <windows.h>
@@ -9,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-// The number of open handles of process `processId`; nullopt when the
-// system's handle table cannot be read.
-std::optional<unsigned> HandleCountOf(DWORD processId);
+// The number of open handles of the process, which hProcess names with at
+// least PROCESS_QUERY_INFORMATION; nullopt when the system does not tell.
+std::optional<unsigned> HandleCountOf(HANDLE hProcess);
 
 struct MemoryFigures {
     uint64_t m_cbPrivate;     // private bytes: PrivateUsage, or under Wine the resident anonymous memory

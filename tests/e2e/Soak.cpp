@@ -52,7 +52,7 @@ public:
         case 4: return MapViewer();
         case 5: return Dump(HexText(kPatternBase), "0xFFFFFFFF", m_folder.File("soak.bin"), "Error - Out of memory!");
         case 6: return AboutBox();
-        case 7: return Dump(HexText(kGuardedBase), HexText(kGuardedSize), m_folder.File("soak.bin"), kDumpDone);
+        case 7: return Dump(HexText(kGuardedBase), HexText(kGuardedSize), m_folder.File("soak.bin"), m_strAcrossNoAccess);
         case 8: return Dump(HexText(kPatternBase), "0x0", m_folder.File("soak.bin"), "Error - CopyMemoryToFile");
         default: return RefusedBase();
         }
@@ -148,6 +148,14 @@ private:
     unsigned m_nCommandsRun = 0;
     const std::string m_strPartlyUnreadable =
         ReadErrorStatus(ReadDirectly(m_target.Id(), 0x5000F800, 0x1000).m_dwError);
+    // Wine reads through the no-access page, Windows does not: the status is
+    // what the system's own read of the range gives.
+    const std::string m_strAcrossNoAccess = StatusOfRead(ReadDirectly(m_target.Id(), kGuardedBase, kGuardedSize));
+
+    static std::string StatusOfRead(const DirectRead& direct)
+    {
+        return direct.m_bOk ? kDumpDone : ReadErrorStatus(direct.m_dwError);
+    }
 };
 
 struct Figures {
@@ -157,7 +165,7 @@ struct Figures {
 
 std::optional<Figures> Measure(const KavosterProcess& kavoster)
 {
-    const std::optional<unsigned> handles = HandleCountOf(kavoster.Id());
+    const std::optional<unsigned> handles = HandleCountOf(kavoster.Handle());
     const std::optional<MemoryFigures> memory = MemoryOf(kavoster.Handle());
     if (!handles || !memory)
         return std::nullopt;
@@ -167,9 +175,9 @@ std::optional<Figures> Measure(const KavosterProcess& kavoster)
 // The count must see a handle that is opened and closed, or it proves nothing.
 bool HandleCountWorks()
 {
-    const std::optional<unsigned> before = HandleCountOf(GetCurrentProcessId());
+    const std::optional<unsigned> before = HandleCountOf(GetCurrentProcess());
     const EventHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    const std::optional<unsigned> during = HandleCountOf(GetCurrentProcessId());
+    const std::optional<unsigned> during = HandleCountOf(GetCurrentProcess());
     if (!before || !during || *during != *before + 1) {
         std::printf("soak: the handle count does not see an event opened (%d, then %d)\n",
                     before ? static_cast<int>(*before) : -1, during ? static_cast<int>(*during) : -1);

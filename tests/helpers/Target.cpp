@@ -93,6 +93,8 @@ int main(int argc, char** argv)
     if (!view)
         return TargetExitChannel;
 
+    if (GetModuleHandleA(nullptr) != reinterpret_cast<HMODULE>(uintptr_t{TargetLayout::kImageBase}))
+        return TargetExitImageBase;
     if (!PlacePatternBlock())
         return TargetExitPatternBlock;
     if (!PlaceGuardedBlock())

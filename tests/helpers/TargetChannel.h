@@ -25,6 +25,7 @@ enum TargetExit : unsigned {
     TargetExitGuardedBlock = 5,
     TargetExitLargeBlock = 6,
     TargetExitLifetime = 7,     // nobody told it to exit in time
+    TargetExitImageBase = 8,    // its image is not at kImageBase
 };
 
 constexpr unsigned kTargetLifetimeMs = 300000;

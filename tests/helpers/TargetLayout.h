@@ -7,6 +7,11 @@
 namespace TargetLayout
 {
 
+// The helper's image, where the main dialog's default base address points.
+// Windows would load it elsewhere at random were it linked for that (ASLR),
+// Wine never does; it is linked without, so that it lies here on both.
+constexpr uint32_t kImageBase = 0x00400000;
+
 // Read/write, filled with the pattern, and nothing mapped directly after it:
 // a read that runs past its end fails. Under Wine, what VirtualQuery shows is
 // no guide to that: free space low in the address space is mapped (reads give

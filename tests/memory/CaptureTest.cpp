@@ -6,6 +6,7 @@
 #include "RecordingStatus.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
+#include "WineOrWindows.h"
 #include "memory/HexValue.h"
 #include "platform/Handle.h"
 
@@ -13,6 +14,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -38,6 +40,7 @@ std::string SystemText(DWORD code)
 struct DirectRead {
     bool m_bOk = false;
     DWORD m_dwError = 0;
+    SIZE_T m_cbRead = 0;  // what the read reported, also when it failed
     std::vector<unsigned char> m_bytes;
 };
 
@@ -46,9 +49,8 @@ DirectRead ReadDirectly(DWORD processId, uint32_t base, uint32_t size)
     DirectRead result;
     const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, processId));
     result.m_bytes.resize(size);
-    SIZE_T cbRead = 0;
     result.m_bOk = process && ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(uintptr_t{base}),
-                                                result.m_bytes.data(), size, &cbRead);
+                                                result.m_bytes.data(), size, &result.m_cbRead);
     result.m_dwError = result.m_bOk ? 0 : GetLastError();
     return result;
 }
@@ -110,10 +112,23 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
         {kPatternBase + kPatternSize, 1},
         {kPatternBase, 0x01000000},
     };
+    const uint32_t nBlockEnd = kPatternBase + kPatternSize;
+    const bool bWine = RunsOnWine();
     for (size_t i = 0; i < std::size(ranges); ++i) {
         const DirectRead direct = ReadDirectly(m_target.Id(), ranges[i].m_nBase, ranges[i].m_nSize);
         ASSERT_FALSE(direct.m_bOk) << "range " << i << ": the fixture's range should not be readable";
-        EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_NOACCESS)) << "range " << i;
+        // Where the two differ: Wine fails the read with ERROR_NOACCESS and
+        // reports 0 bytes read; Windows fails it with ERROR_PARTIAL_COPY and
+        // reports the part it read, which lies within the block.
+        const uint32_t cbReadable =
+            ranges[i].m_nBase < nBlockEnd ? std::min(ranges[i].m_nSize, nBlockEnd - ranges[i].m_nBase) : 0;
+        if (bWine) {
+            EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_NOACCESS)) << "range " << i;
+            EXPECT_EQ(direct.m_cbRead, 0u) << "range " << i;
+        } else {
+            EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_PARTIAL_COPY)) << "range " << i;
+            EXPECT_LE(direct.m_cbRead, cbReadable) << "range " << i;
+        }
 
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
@@ -122,8 +137,13 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
         EXPECT_FALSE(block) << "range " << i;
         EXPECT_EQ(block.m_nCount, 0u) << "range " << i;
     }
-    // The system's text goes in untrimmed, line end and all.
-    EXPECT_EQ(ReadFailedText(ERROR_NOACCESS), "Error - ReadProcessMemory:\nNo access to memory location.\r\n");
+    // The system's text goes in untrimmed, line end and all: Wine's own
+    // words under Wine, Windows' in the user's language on Windows.
+    if (bWine) {
+        EXPECT_EQ(ReadFailedText(ERROR_NOACCESS), "Error - ReadProcessMemory:\nNo access to memory location.\r\n");
+    }
+    const std::string text = SystemText(bWine ? ERROR_NOACCESS : ERROR_PARTIAL_COPY);
+    EXPECT_TRUE(text.size() > 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << text;
 }
 
 // Where the outcome is the system's to decide (a no-access page, zero bytes,
@@ -241,6 +261,8 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
     const std::string entry = m_target.EntryText();
     const std::string base = HexText(kPatternBase);
     const std::string pastEnd = HexText(0x01000000);
+    // The read's own error, which differs between Wine and Windows.
+    const std::string pastEndFailed = ReadFailedText(ReadDirectly(m_target.Id(), kPatternBase, 0x01000000).m_dwError);
     const std::string ended = HexText(endedId);
     const struct {
         const char* m_pszEntry;
@@ -248,7 +270,7 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
         Texts m_texts;
     } paths[] = {
         {entry.c_str(), "0x1000", {"Open process...", "Dump complite..."}},
-        {entry.c_str(), pastEnd.c_str(), {"Open process...", ReadFailedText(ERROR_NOACCESS)}},
+        {entry.c_str(), pastEnd.c_str(), {"Open process...", pastEndFailed}},
         {entry.c_str(), "0xFFFFFFFF", {"Open process...", "Error - Out of memory!"}},
         {entry.c_str(), "0x", {}},
         {ended.c_str(), "0x10", {"Cann't open process!"}},

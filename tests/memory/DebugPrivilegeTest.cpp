@@ -4,46 +4,60 @@
 #include "FieldTexts.h"
 #include "ProcessUsage.h"
 #include "RecordingStatus.h"
+#include "WineOrWindows.h"
 #include "platform/Handle.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 namespace
 {
 
-// Whether "SeDebugPrivilege" is enabled in this process's token; false also
+// Whether "SeDebugPrivilege" is enabled in this process's token; nullopt
 // when the token does not hold it at all.
-bool DebugPrivilegeEnabled()
+std::optional<bool> DebugPrivilegeState()
 {
     HANDLE hToken = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken))
-        return false;
+        return std::nullopt;
     const TokenHandle token(hToken);
     LUID debug = {};
     if (!LookupPrivilegeValueA(nullptr, "SeDebugPrivilege", &debug))
-        return false;
+        return std::nullopt;
     DWORD cbNeeded = 0;
     GetTokenInformation(token.get(), TokenPrivileges, nullptr, 0, &cbNeeded);
     std::vector<unsigned char> buffer(cbNeeded);
     if (!GetTokenInformation(token.get(), TokenPrivileges, buffer.data(), cbNeeded, &cbNeeded))
-        return false;
+        return std::nullopt;
     const auto* pPrivileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
     for (DWORD i = 0; i < pPrivileges->PrivilegeCount; ++i) {
         const LUID_AND_ATTRIBUTES& entry = pPrivileges->Privileges[i];
         if (entry.Luid.LowPart == debug.LowPart && entry.Luid.HighPart == debug.HighPart)
             return (entry.Attributes & SE_PRIVILEGE_ENABLED) != 0;
     }
-    return false;
+    return std::nullopt;
 }
+
+bool DebugPrivilegeEnabled()
+{
+    return DebugPrivilegeState().value_or(false);
+}
+
+// Under Wine every token holds the privilege; on Windows only an
+// administrator's does, and a privilege the token does not hold cannot be
+// enabled.
+constexpr char kNotHeld[] = "this account's token does not hold SeDebugPrivilege (on Windows, run as administrator)";
 
 // The privilege stays enabled once set, so this runs as a test process of its
 // own (see windows.cmake): it needs a token where it starts disabled.
 TEST(DebugPrivilegeFreshProcess, EnabledByTheFirstCaptureThatGetsPastItsTextsAndKept)
 {
+    if (!DebugPrivilegeState() && !RunsOnWine())
+        GTEST_SKIP() << kNotHeld;
     ASSERT_FALSE(DebugPrivilegeEnabled()) << "the privilege should start disabled in a fresh process";
     std::string failure;
     const DWORD endedId = EndedProcessId(failure);
@@ -61,6 +75,8 @@ TEST(DebugPrivilegeFreshProcess, EnabledByTheFirstCaptureThatGetsPastItsTextsAnd
 
 TEST(EnableDebugPrivilege, EnablesThePrivilegeAndClosesTheToken)
 {
+    if (!DebugPrivilegeState() && !RunsOnWine())
+        GTEST_SKIP() << kNotHeld;
     const unsigned nHandlesBefore = CountOpenHandles();
     EnableDebugPrivilege();
     EXPECT_TRUE(DebugPrivilegeEnabled());

@@ -114,18 +114,50 @@ TEST_F(CopyMemoryToFileTest, AFileHeldOpenByAnotherFailsAndStaysAsItWas)
     EXPECT_TRUE(SameBytes(ReadWholeFile(path), before));
 }
 
+// Every path closes what it opened: a handle kept shows in the count, and the
+// file, opened without sharing, could not be deleted while its handle lives.
 TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
 {
-    const std::string good = m_folder.File("dump.txt");
-    const std::string missing = m_folder.File("missing\\dump.txt");
+    // This executable is not large-address-aware: its 2 GiB of address space
+    // hold no free run this long, so the mapping is made (and makes the file
+    // this long) and the view fails, the path that large dumps really take.
+    constexpr uint32_t kNoViewFits = 0x7FFF0000;
     const Bytes block = PatternBytes(65536);
-    // Once first, so that whatever the system sets up on first use is there before counting.
-    CopyMemoryToFile(block.data(), 65536, good.c_str());
+    const struct {
+        const char* m_pszWhat;
+        uint32_t m_nSize;  // the source holds at most 65536: the larger sizes fail before the copy
+        const char* m_pszName;
+        int m_nResult;
+        std::optional<uint64_t> m_cbLeft;  // the file left behind, nullopt: none
+    } paths[] = {
+        {"written", 65536, "dump.txt", 1, 65536},
+        {"no mapping of an empty file", 0, "empty.txt", 0, 0},
+        {"no file in a missing folder", 65536, "missing\\dump.txt", 0, std::nullopt},
+        {"no view of that size", kNoViewFits, "noview.txt", 0, kNoViewFits},
+    };
+    // A fresh name for each call: under Wine a name whose mapping is still
+    // open cannot be created again, so a second call would take another path.
+    unsigned nCall = 0;
+    auto run = [&](const auto& path) {
+        SCOPED_TRACE(path.m_pszWhat);
+        const std::string name = m_folder.File(std::to_string(nCall++) + path.m_pszName);
+        ASSERT_EQ(CopyMemoryToFile(block.data(), path.m_nSize, name.c_str()), path.m_nResult);
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        const bool bLeft = GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data) != FALSE;
+        ASSERT_EQ(bLeft, path.m_cbLeft.has_value());
+        if (bLeft) {
+            EXPECT_EQ((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, *path.m_cbLeft);
+            ASSERT_TRUE(DeleteFileA(name.c_str())) << "the file stays in use, error " << GetLastError();
+        }
+    };
+    // Each path once first, so that whatever the system sets up on first use
+    // (of a file deleted, say) is there before counting.
+    for (const auto& path : paths)
+        run(path);
     const unsigned before = CountOpenHandles();
-    for (int i = 0; i < 30; ++i) {
-        EXPECT_EQ(CopyMemoryToFile(block.data(), 65536, good.c_str()), 1) << "run " << i;
-        EXPECT_EQ(CopyMemoryToFile(block.data(), 0, good.c_str()), 0) << "run " << i;
-        EXPECT_EQ(CopyMemoryToFile(block.data(), 65536, missing.c_str()), 0) << "run " << i;
+    for (int round = 0; round < 10 && !HasFatalFailure(); ++round) {
+        for (const auto& path : paths)
+            run(path);
     }
     EXPECT_EQ(CountOpenHandles(), before);
 }
@@ -169,5 +201,11 @@ TEST(CopyIntoViewDeathTest, AFaultOutsideTheViewIsNotTaken)
     const MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 4096));
     ASSERT_TRUE(view);
     const void* pUnreadable = reinterpret_cast<const void*>(uintptr_t{16});
-    EXPECT_DEATH(CopyIntoView(view.get(), pUnreadable, 4096), "");
+    // Windows would hold the dying process in its crash dialog; Wine shows none.
+    EXPECT_DEATH(
+        {
+            SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+            CopyIntoView(view.get(), pUnreadable, 4096);
+        },
+        "");
 }

@@ -1,6 +1,8 @@
 #include "memory/Capture.h"
 #include "memory/LastError.h"
 
+#include "WineOrWindows.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -32,21 +34,34 @@ struct FencedArea {
     }
 };
 
+// The texts are the system's own: Wine has its words, Windows its words in
+// the user's language, which are known here for English.
 TEST(FormatLastError, GivesTheSystemsTextForTheLastErrorUntrimmed)
 {
     const struct {
         DWORD m_dwCode;
-        const char* m_pszText;
+        const char* m_pszWine;
+        const char* m_pszWindowsEnglish;
     } cases[] = {
-        {ERROR_NOACCESS, "No access to memory location.\r\n"},
-        {ERROR_PARTIAL_COPY, "Read/WriteProcessMemory partially completed.\r\n"},
+        {ERROR_NOACCESS, "No access to memory location.\r\n", "Invalid access to memory location.\r\n"},
+        {ERROR_PARTIAL_COPY, "Read/WriteProcessMemory partially completed.\r\n",
+         "Only part of a ReadProcessMemory or WriteProcessMemory request was completed.\r\n"},
     };
+    const bool bWine = RunsOnWine();
+    const bool bEnglish = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH;
     for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("code " + std::to_string(cases[i].m_dwCode));
         FencedArea area;
         SetLastError(cases[i].m_dwCode);
         FormatLastError(area.m_szText);
-        EXPECT_STREQ(area.m_szText, cases[i].m_pszText) << "case " << i;
-        EXPECT_TRUE(area.FencesIntact()) << "case " << i;
+        if (bWine) {
+            EXPECT_STREQ(area.m_szText, cases[i].m_pszWine);
+        } else if (bEnglish) {
+            EXPECT_STREQ(area.m_szText, cases[i].m_pszWindowsEnglish);
+        }
+        const std::string text = area.m_szText;
+        EXPECT_TRUE(text.size() > 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << "trimmed: " << text;
+        EXPECT_TRUE(area.FencesIntact());
     }
 }
 

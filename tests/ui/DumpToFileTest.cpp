@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kImageBase = 0x00400000;
+using TargetLayout::kImageBase;
 
 // Half a page before the end of the target's pattern block: the read runs
 // into memory that is not there.
@@ -160,6 +160,40 @@ TEST(DumpToFile, KeepsNoHandleAfterManyDumps)
     ASSERT_TRUE(RunMainDialog(dialog, steps));
     EXPECT_TRUE(failures.empty()) << failures.size() << " wrong, first " << failures.front();
     EXPECT_EQ(after, before);
+}
+
+// The block goes back after a write that failed as after one that succeeded:
+// a block kept shows as 16 MiB more committed memory for every dump.
+TEST(DumpToFile, ReleasesTheBlockAfterAFailedWrite)
+{
+    constexpr uint32_t kBlock = 16u << 20;
+    TargetProcess target(kBlock);
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const TempFolder folder;
+    ASSERT_TRUE(folder.IsReady());
+
+    MainDialog dialog;
+    uint64_t cbBefore = 0, cbAfter = 0;
+    std::vector<std::string> failures;
+    DialogSteps steps;
+    steps.Then([&] {
+        SelectLargeBlock(dialog, target);
+        dialog.SetDlgItemText(IDC_FILENAME, folder.File("missing\\dump.bin").c_str());
+        PostClick(dialog.m_hWnd, IDC_DUMP);
+    });
+    steps.Then([&] { cbBefore = CommittedPrivateBytes(); });
+    for (int i = 0; i < 8; ++i)
+    {
+        steps.Then([&] { PostClick(dialog.m_hWnd, IDC_DUMP); }).Then([&, i] {
+            if (StatusText(dialog) != "Error - CopyMemoryToFile")
+                failures.push_back("dump " + std::to_string(i) + ": " + StatusText(dialog));
+        });
+    }
+    steps.Then([&] { cbAfter = CommittedPrivateBytes(); });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
+    EXPECT_TRUE(failures.empty()) << failures.size() << " wrong, first " << failures.front();
+    // The dialog's own texts may grow the heap a little; one block kept is 16 MiB.
+    EXPECT_LT(static_cast<int64_t>(cbAfter - cbBefore), int64_t{kBlock}) << "committed before: " << cbBefore;
 }
 
 // The disk runs out under the view while the block is copied into it. Run by

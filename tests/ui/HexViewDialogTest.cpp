@@ -15,7 +15,9 @@
 
 namespace {
 
-enum class Move { LineBack, LineOn, PageBack, PageOn };
+// LineStill: a wheel message that carries 0; PageStill: the up-down
+// control's notification of a change of 0.
+enum class Move { LineBack, LineOn, PageBack, PageOn, LineStill, PageStill };
 
 struct Expected
 {
@@ -35,12 +37,27 @@ constexpr short kWheelAway[] = {120, 240, 1};
 constexpr short kWheelToward[] = {-120, -360, -1};
 
 // A wheel turn as the system gives it to the dialog; a click on one arrow
-// of the up-down control as the mouse gives it to the control.
+// of the up-down control as the mouse gives it to the control. No click
+// proposes a change of 0, so that one goes as the control's notification.
 void DoMove(HWND hDialog, Move move, size_t nIndex)
 {
     const HWND hSpin = ::GetDlgItem(hDialog, IDC_SPIN);
     switch (move)
     {
+    case Move::LineStill:
+        TurnWheel(hDialog, 0);
+        break;
+    case Move::PageStill:
+    {
+        NMUPDOWN notice{};
+        notice.hdr.hwndFrom = hSpin;
+        notice.hdr.idFrom = IDC_SPIN;
+        notice.hdr.code = UDN_DELTAPOS;
+        notice.iPos = static_cast<int>(::SendMessageA(hSpin, UDM_GETPOS32, 0, 0));
+        notice.iDelta = 0;
+        ::SendMessageA(hDialog, WM_NOTIFY, IDC_SPIN, reinterpret_cast<LPARAM>(&notice));
+        break;
+    }
     case Move::LineBack:
         TurnWheel(hDialog, kWheelAway[nIndex % 3]);
         break;
@@ -91,6 +108,14 @@ std::vector<SteppingCase> SteppingCases()
     ragged.moves.push_back({Move::PageBack, 0});
     cases.push_back(ragged);
 
+    // In the middle of the block, where a step either way would show.
+    cases.push_back({"0x1000 bytes, a change of 0 keeps the page and redraws it", 0x1000,
+                     {{Move::PageOn, 0x200},
+                      {Move::LineStill, 0x200},
+                      {Move::PageStill, 0x200},
+                      {Move::LineOn, 0x210},
+                      {Move::PageStill, 0x210},
+                      {Move::LineStill, 0x210}}});
     cases.push_back({"10 bytes: no step moves it", 10,
                      {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::LineBack, 0}, {Move::PageBack, 0}}});
     cases.push_back({"16 bytes: a single line", 16, {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::PageBack, 0}}});
@@ -194,8 +219,11 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
             ::SendInput(1, &input, sizeof input);
         };
     };
-    // The wheel first: once clicked, the up-down control has the focus and
-    // takes the wheel's turns itself, as its own steps.
+    // The wheel first, with the pointer over the page. A wheel turn goes by
+    // the pointer's position (measured under Wine, whichever window has the
+    // focus): over the arrows the up-down control takes it as its own step
+    // and pages 512 bytes, over the page it moves 16. The clicks leave the
+    // pointer over the arrows.
     DialogSteps steps;
     steps.Then([&] {
         ::SetForegroundWindow(view.m_hWnd);
