@@ -120,8 +120,8 @@ int main(int argc, char** argv)
     };
 
     std::printf("startup_bench: from process start to the main dialog shown (Kavoster.exe: with its list\n"
-                "filled) beside a bare dialog exe from the same template 102; median of %d runs each\n",
-                nRuns);
+                "filled) beside a bare dialog exe from the same template 102; median of %d runs each, on %s\n",
+                nRuns, SystemName().c_str());
     for (int run = -1; run < nRuns; ++run)
     {
         for (Program& program : programs)
