@@ -17,6 +17,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // The columns are written eight characters at a time, as 64-bit words; this
 // is the shift that puts a character at position k of a word as it lies in
 // memory.
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
 constexpr unsigned CharShift(unsigned k)
 {
     return std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
