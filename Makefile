@@ -26,6 +26,7 @@ test: build
 	ctest --preset mingw
 
 bench: build
+	cmake --build --preset host --target bench
 	cmake --build --preset mingw --target bench
 
 clean:

@@ -1,5 +1,6 @@
 // Timing for the benchmarks: a stopwatch, the median of a run's times, how
-// many runs a size gets, and the sizes a benchmark's command line asks for.
+// many runs a size gets, the sizes a benchmark's command line asks for, and
+// the system the figures come from.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 class Stopwatch {
@@ -51,4 +53,17 @@ inline std::vector<uint32_t> SizesMiB(int argc, char** argv)
     if (sizes.empty())
         sizes = {1, 64, 256};
     return sizes;
+}
+
+// "Wine 8.0" or "Windows": figures that hold the system's own drawing or
+// process start differ between the two. Wine's ntdll exports its version;
+// Windows's has no such export.
+inline std::string SystemName()
+{
+    using WineVersion = const char*(__cdecl*)();
+    const HMODULE hNtdll = GetModuleHandleA("ntdll.dll");
+    const auto pfnVersion =
+        hNtdll ? reinterpret_cast<WineVersion>(reinterpret_cast<void*>(GetProcAddress(hNtdll, "wine_get_version")))
+               : nullptr;
+    return pfnVersion ? std::string("Wine ") + pfnVersion() : std::string("Windows");
 }

@@ -1,0 +1,153 @@
+// How long the built Kavoster.exe takes from its start to its main dialog
+// shown with the process list filled, beside the floor: a bare dialog exe
+// made from the same template 102 (kav_bare_dialog), started the same way in
+// the same run.
+//
+// A run is timed from just before CreateProcess until this benchmark, which
+// looks every millisecond, finds a shown window of the new process with the
+// status line in it (and, for Kavoster.exe, entries in its list). So both
+// hold the system's process start, the runtime's and the template's dialog;
+// Kavoster.exe's hold its framework, its process list and its icon besides.
+// Each run is then ended with Cancel. The programs take turns, after one
+// run of each that is not counted. A third, the bare dialog that registers
+// the common controls first, as the framework does, tells that part of the
+// difference from the rest; it has no goal.
+//
+// Usage: startup_bench [RUNS]   (default 15)
+#include "BenchTiming.h"
+#include "HelperPath.h"
+#include "KavosterProcess.h"
+#include "platform/Handle.h"
+#include "ui/resource.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr double kGoalRatio = 1.2;
+
+struct ShownSearch
+{
+    DWORD dwProcessId;
+    bool bNeedsEntries;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindShownMain(HWND hWnd, LPARAM lParam)
+{
+    auto* pSearch = reinterpret_cast<ShownSearch*>(lParam);
+    DWORD dwProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+    if (dwProcessId != pSearch->dwProcessId || !::IsWindowVisible(hWnd) || ::GetDlgItem(hWnd, IDC_STATUS) == nullptr)
+        return TRUE;
+    if (pSearch->bNeedsEntries && Send(::GetDlgItem(hWnd, IDC_PROCESS), CB_GETCOUNT, 0, 0) <= 0)
+        return TRUE;
+    pSearch->hFound = hWnd;
+    return FALSE;
+}
+
+// Milliseconds from the start of `exe` to its main dialog shown, or a
+// negative value when it did not show in time. The program is ended after.
+double TimeToShown(const std::string& exe, const char* pszArguments, bool bNeedsEntries, std::string& failure)
+{
+    std::string commandLine = "\"" + exe + "\"" + pszArguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    const Stopwatch clock;
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &started))
+    {
+        failure = "cannot start " + exe + ", error " + std::to_string(::GetLastError());
+        return -1;
+    }
+    const ProcessHandle process(started.hProcess);
+    const ThreadHandle thread(started.hThread);
+
+    ShownSearch search{started.dwProcessId, bNeedsEntries, nullptr};
+    double ms = -1;
+    while (clock.Milliseconds() < kWindowTimeoutMs && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT)
+    {
+        ::EnumWindows(&FindShownMain, reinterpret_cast<LPARAM>(&search));
+        if (search.hFound != nullptr)
+        {
+            ms = clock.Milliseconds();
+            break;
+        }
+        ::Sleep(1);
+    }
+    if (search.hFound == nullptr)
+        failure = exe + " showed no main dialog within " + std::to_string(kWindowTimeoutMs) + " ms";
+    else
+        PostClick(search.hFound, IDCANCEL);
+    if (::WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
+    {
+        ::TerminateProcess(process.get(), 1);
+        ::WaitForSingleObject(process.get(), kExitTimeoutMs);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nRuns = argc > 1 ? std::atoi(argv[1]) : 15;
+    if (nRuns <= 0)
+    {
+        std::printf("startup_bench: RUNS must be at least 1\n");
+        return 2;
+    }
+    struct Program
+    {
+        const char* pszName;
+        std::string exe;
+        const char* pszArguments;
+        bool bNeedsEntries;
+        std::vector<double> ms;
+    };
+    const std::string bare = WindowsPath(KAV_BARE_DIALOG_EXE);
+    Program programs[] = {
+        {"Kavoster.exe", KavosterExePath(), "", true, {}},
+        {"bare dialog", bare, "", false, {}},
+        {"bare + comctl", bare, " --common-controls", false, {}},
+    };
+
+    std::printf("startup_bench: from process start to the main dialog shown (Kavoster.exe: with its list\n"
+                "filled) beside a bare dialog exe from the same template 102; median of %d runs each, on %s\n",
+                nRuns, SystemName().c_str());
+    for (int run = -1; run < nRuns; ++run)
+    {
+        for (Program& program : programs)
+        {
+            std::string failure;
+            const double ms = TimeToShown(program.exe, program.pszArguments, program.bNeedsEntries, failure);
+            if (ms < 0)
+            {
+                std::printf("startup_bench: %s\n", failure.c_str());
+                return 1;
+            }
+            // The first run of each fills the system's caches; it is not counted.
+            if (run >= 0)
+                program.ms.push_back(ms);
+        }
+    }
+
+    std::printf("%-14s %10s %10s %10s\n", "", "median ms", "min ms", "max ms");
+    for (const Program& program : programs)
+        std::printf("%-14s %10.1f %10.1f %10.1f\n", program.pszName, Median(program.ms),
+                    *std::min_element(program.ms.begin(), program.ms.end()),
+                    *std::max_element(program.ms.begin(), program.ms.end()));
+    const double ratio = Median(programs[0].ms) / Median(programs[1].ms);
+    std::printf("ratio Kavoster.exe / bare dialog: %.3f; goal: at most %.1f -- %s\n", ratio, kGoalRatio,
+                ratio <= kGoalRatio ? "met" : "NOT met");
+    std::printf("ratio Kavoster.exe / bare dialog with the common controls registered: %.3f (no goal)\n",
+                Median(programs[0].ms) / Median(programs[2].ms));
+    return 0;
+}
