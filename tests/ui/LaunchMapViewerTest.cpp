@@ -62,7 +62,11 @@ public:
     std::string Record() const { return m_folder.File("record.txt"); }
     const std::string& Path() const { return m_folder.Path(); }
     std::string File(const std::string& name) const { return m_folder.File(name); }
-    void Forget() const { ::DeleteFileA(Record().c_str()); }
+    void Forget() const
+    {
+        ::DeleteFileA(Record().c_str());
+        ::DeleteFileA((Record() + kMapViewerIdSuffix).c_str());
+    }
 
 private:
     TempFolder m_folder;
@@ -280,3 +284,38 @@ TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder
     }
 }
 
+// The command returns as soon as the viewer is created; a viewer that stays
+// open is still running when the next input is taken, and is ended here.
+TEST(LaunchMapViewer, ReturnsWhileTheViewerStillRuns)
+{
+    const ViewerFolder folder(Viewer::OnTheSearchPath);
+    ASSERT_TRUE(folder.IsReady());
+    ::SetEnvironmentVariableA(kMapViewerStayVariable, "10000");
+    std::optional<DWORD> viewerId;
+    bool bRunningAfterReturn = false;
+    MainDialog dialog;
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
+            PostClick(dialog.m_hWnd, IDC_VMMAP);
+        })
+        .Then([&] {
+            if (WaitForRecord(folder.Record(), 10000))
+                viewerId = RecordedViewerId(folder.Record());
+            if (!viewerId)
+                return;
+            const ProcessHandle viewer(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, *viewerId));
+            bRunningAfterReturn = viewer && ::WaitForSingleObject(viewer.get(), 0) == WAIT_TIMEOUT;
+            if (bRunningAfterReturn)
+            {
+                ::TerminateProcess(viewer.get(), 0);
+                ::WaitForSingleObject(viewer.get(), 5000);
+            }
+        });
+    const bool bFinished = RunMainDialog(dialog, steps);
+    ::SetEnvironmentVariableA(kMapViewerStayVariable, nullptr);
+    ASSERT_TRUE(bFinished);
+    ASSERT_TRUE(viewerId) << "the viewer recorded nothing";
+    EXPECT_TRUE(bRunningAfterReturn) << "the command waited for viewer " << *viewerId;
+}
