@@ -1,5 +1,8 @@
 #include "memory/ProcessList.h"
 
+#include <cstring>
+#include <vector>
+
 #include "memory/ProcessLabel.h"
 #include "memory/ProcessSnapshot.h"
 
@@ -30,15 +33,22 @@ std::string SelectedProcessLabel(const CComboBox& list)
     if (nIndex == CB_ERR)
         return std::string();
 
-    // Every entry of ours fits; anything longer was not put there by the fill,
-    // and is not read into a buffer it would overrun.
-    const int nLength = list.GetLBTextLen(nIndex);
-    if (nLength < 0 || static_cast<size_t>(nLength) > kMaxProcessLabelLength)
+    // The reported length is only an upper bound: where the box keeps its
+    // entries in UTF-16 and we read them as ANSI, a double-byte code page
+    // makes it report more than the text has. So the buffer is sized from
+    // the report, and the label is judged by what actually arrived.
+    const int nReported = list.GetLBTextLen(nIndex);
+    if (nReported < 0)
         return std::string();
-
-    char szLabel[kMaxProcessLabelLength + 1] = {};
-    const int nCopied = list.GetLBText(nIndex, szLabel);
+    std::vector<char> buffer(static_cast<size_t>(nReported) + 1, '\0');
+    const int nCopied = list.GetLBText(nIndex, buffer.data());
     if (nCopied < 0)
         return std::string();
-    return std::string(szLabel, static_cast<size_t>(nCopied));
+
+    // The text ends at its terminator, whatever count came with it.
+    const size_t nLength = std::strlen(buffer.data());
+    // Every entry of ours fits; anything longer was not put there by the fill.
+    if (nLength > kMaxProcessLabelLength)
+        return std::string();
+    return std::string(buffer.data(), nLength);
 }

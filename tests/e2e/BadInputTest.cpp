@@ -155,7 +155,7 @@ bool ScanHex(const char* pszText, uint32_t& value)
 class BadInputSession {
 public:
     explicit BadInputSession(const std::string& folder, const std::string& record)
-        : m_pEnding(std::make_unique<TargetProcess>()), m_kavoster({.currentFolder = folder, .mapViewerRecord = record})
+        : m_pEnding(std::make_unique<TargetProcess>()), m_kavoster({.currentFolder = folder, .mapViewerRecord = record, .mapViewerFolder = folder})
     {
         if (!m_target.IsReady() || !m_pEnding->IsReady()) {
             m_strFailure = "target: " + m_target.Failure() + m_pEnding->Failure();

@@ -39,7 +39,9 @@ protected:
     void Start()
     {
         m_kavoster = std::make_unique<KavosterProcess>(
-            KavosterStart{.currentFolder = m_folder.Path(), .mapViewerRecord = m_folder.File("vmmap-record.txt")});
+            KavosterStart{.currentFolder = m_folder.Path(),
+                          .mapViewerRecord = m_folder.File("vmmap-record.txt"),
+                          .mapViewerFolder = m_folder.Path()});
         ASSERT_TRUE(m_kavoster->IsReady()) << m_kavoster->Failure();
     }
 

@@ -229,7 +229,9 @@ int main(int argc, char** argv)
         std::printf("soak: cannot prepare the folder, error %lu\n", GetLastError());
         return 1;
     }
-    KavosterProcess kavoster({.currentFolder = folder.Path(), .mapViewerRecord = folder.File("vmmap-record.txt")});
+    KavosterProcess kavoster({.currentFolder = folder.Path(),
+                              .mapViewerRecord = folder.File("vmmap-record.txt"),
+                              .mapViewerFolder = folder.Path()});
     if (!kavoster.IsReady() || !kavoster.SelectEntry(target.EntryText())) {
         std::printf("soak: %s\n", kavoster.IsReady() ? "no entry for the target" : kavoster.Failure().c_str());
         return 1;

@@ -7,6 +7,8 @@
 
 #include <tlhelp32.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -105,11 +107,23 @@ KavosterProcess::KavosterProcess(const KavosterStart& start)
     // Kavoster hands its environment on to the map viewer it starts.
     SetEnvironmentVariableA(kMapViewerRecordVariable,
                             start.mapViewerRecord.empty() ? nullptr : start.mapViewerRecord.c_str());
+    // Kavoster looks for the viewer on the search path, never in its
+    // current folder.
+    std::string savedPath;
+    const bool bPathChanged = !start.mapViewerFolder.empty();
+    if (bPathChanged) {
+        std::vector<char> buffer(GetEnvironmentVariableA("PATH", nullptr, 0) + 1, '\0');
+        GetEnvironmentVariableA("PATH", buffer.data(), static_cast<DWORD>(buffer.size()));
+        savedPath = buffer.data();
+        SetEnvironmentVariableA("PATH", (start.mapViewerFolder + ";" + savedPath).c_str());
+    }
     const BOOL bStarted = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                          start.currentFolder.empty() ? nullptr : start.currentFolder.c_str(),
                                          &startup, &started);
     const DWORD error = GetLastError();
     SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
+    if (bPathChanged)
+        SetEnvironmentVariableA("PATH", savedPath.c_str());
     if (!bStarted) {
         m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(error);
         return;

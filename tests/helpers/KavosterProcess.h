@@ -36,6 +36,7 @@ struct KavosterStart {
     std::string arguments = {};        // its command line after the program's own name
     std::string currentFolder = {};    // the test's own when empty
     std::string mapViewerRecord = {};  // where the stand-in map viewer it starts records its command line
+    std::string mapViewerFolder = {};  // put first on its search path: where a test places the stand-in
 };
 
 class KavosterProcess {

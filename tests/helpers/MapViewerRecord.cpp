@@ -23,3 +23,11 @@ std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTime
     } while (GetTickCount() - start < dwTimeoutMs);
     return std::nullopt;
 }
+
+std::optional<DWORD> RecordedViewerId(const std::string& record)
+{
+    const std::optional<Bytes> bytes = ReadWholeFile(record + kMapViewerIdSuffix);
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return static_cast<DWORD>(std::strtoul(std::string(bytes->begin(), bytes->end()).c_str(), nullptr, 10));
+}

@@ -11,6 +11,12 @@ constexpr char kMapViewerName[] = "14 VMMap.exe";
 // Names the file in which a started stand-in records its command line; a
 // program hands its environment on to what it starts.
 constexpr char kMapViewerRecordVariable[] = "KAV_VMMAP_RECORD";
+// Beside the record, the stand-in's process identifier in decimal.
+constexpr char kMapViewerIdSuffix[] = ".id";
+// Milliseconds for which a started stand-in stays after recording, up to
+// kMaxStayMs; unset, it ends at once.
+constexpr char kMapViewerStayVariable[] = "KAV_VMMAP_STAY_MS";
+constexpr unsigned long kMaxStayMs = 30000;
 
 // The stand-in as the build left it: in a folder of its own, so that the
 // system never finds it beside a test's exe.
@@ -23,3 +29,7 @@ bool PlaceMapViewer(const std::string& folder);
 // The command line that the stand-in recorded at `record`, once it has;
 // nullopt when nothing came within dwTimeoutMs.
 std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTimeoutMs);
+
+// The process identifier of the stand-in that wrote `record`; nullopt when
+// there is no such record.
+std::optional<DWORD> RecordedViewerId(const std::string& record);

@@ -1,29 +1,51 @@
 // Stands in for the outside map viewer "14 VMMap.exe" in the tests: writes
 // the command line it was started with into the file that KAV_VMMAP_RECORD
-// names, and ends. The file appears whole or not at all.
+// names, and its process identifier into that name plus ".id", and ends.
+// The record appears whole or not at all, and after the identifier. With
+// KAV_VMMAP_STAY_MS set it stays that many milliseconds more (at most
+// kMaxStayMs), as a real viewer stays open, for whoever ends it.
 #include "MapViewerRecord.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+
+bool WriteFileWhole(const std::string& path, const char* pszText)
+{
+    const HANDLE hFile =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD cbWritten = 0;
+    const BOOL bWritten = WriteFile(hFile, pszText, static_cast<DWORD>(std::strlen(pszText)), &cbWritten, nullptr);
+    CloseHandle(hFile);
+    return bWritten != FALSE;
+}
+
+} // namespace
 
 int main()
 {
     char szRecord[MAX_PATH] = {};
     if (GetEnvironmentVariableA(kMapViewerRecordVariable, szRecord, MAX_PATH) == 0)
         return 2;
+    char szId[16];
+    std::snprintf(szId, sizeof szId, "%lu", GetCurrentProcessId());
     const std::string partial = std::string(szRecord) + ".partial";
-    const HANDLE hFile =
-        CreateFileA(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    if (!WriteFileWhole(std::string(szRecord) + kMapViewerIdSuffix, szId) ||
+        !WriteFileWhole(partial, GetCommandLineA()))
         return 3;
-    const char* pszCommandLine = GetCommandLineA();
-    DWORD cbWritten = 0;
-    const BOOL bWritten = WriteFile(hFile, pszCommandLine, static_cast<DWORD>(std::strlen(pszCommandLine)),
-                                    &cbWritten, nullptr);
-    CloseHandle(hFile);
-    if (!bWritten || !MoveFileExA(partial.c_str(), szRecord, MOVEFILE_REPLACE_EXISTING))
+    if (!MoveFileExA(partial.c_str(), szRecord, MOVEFILE_REPLACE_EXISTING))
         return 4;
+
+    char szStay[16] = {};
+    if (GetEnvironmentVariableA(kMapViewerStayVariable, szStay, sizeof szStay) > 0)
+        Sleep(static_cast<DWORD>(std::min<unsigned long>(std::strtoul(szStay, nullptr, 10), kMaxStayMs)));
     return 0;
 }

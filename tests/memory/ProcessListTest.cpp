@@ -356,7 +356,7 @@ TEST(SelectedProcessLabel, IsAnEntrysWholeTextOrEmptyNeverWhatWasTyped)
     EXPECT_EQ(SelectedProcessLabel(list), "");
 }
 
-TEST(SelectedProcessLabel, AnEntryLongerThanAnyLabelIsNeverReadIntoTheLabelBuffer)
+TEST(SelectedProcessLabel, AnEntryLongerThanAnyLabelIsRefused)
 {
     ListWindow window;
     const std::string longest(kMaxProcessLabelLength, 'L');

@@ -1,5 +1,6 @@
 // The about box on its own: its label from this executable's version
-// resource (the program's), the focus on OK, and the ways it ends.
+// resource (the program's), the focus on OK, and the ways it ends: OK,
+// Enter, Escape and the close box.
 #include <gtest/gtest.h>
 
 #include "DialogSteps.h"
@@ -11,9 +12,17 @@ TEST(AboutDialog, ShowsTheProgramsVersionWithTheFocusOnOk)
     const struct
     {
         const char* pszHow;
-        UINT vk;  // typed, or else a click on OK
+        UINT vk;          // typed, or else
+        UINT nMessage;    // posted to the box (0: a click on OK), with
+        WPARAM wParam;
         INT_PTR nResult;
-    } cases[] = {{"OK", 0, IDOK}, {"Enter", VK_RETURN, IDOK}, {"Escape", VK_ESCAPE, IDCANCEL}};
+    } cases[] = {
+        {"OK", 0, 0, 0, IDOK},
+        {"Enter", VK_RETURN, 0, 0, IDOK},
+        {"Escape", VK_ESCAPE, 0, 0, IDCANCEL},
+        {"the close box", 0, WM_CLOSE, 0, IDCANCEL},
+        {"Close on its system menu", 0, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL},
+    };
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         AboutDialog about;
@@ -26,6 +35,8 @@ TEST(AboutDialog, ShowsTheProgramsVersionWithTheFocusOnOk)
                 ::SetForegroundWindow(about.m_hWnd);
                 if (cases[i].vk != 0)
                     TypeKey(cases[i].vk);
+                else if (cases[i].nMessage != 0)
+                    ::PostMessageA(about.m_hWnd, cases[i].nMessage, cases[i].wParam, 0);
                 else
                     ::PostMessageA(about.m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                                    reinterpret_cast<LPARAM>(about.GetDlgItem(IDOK)));

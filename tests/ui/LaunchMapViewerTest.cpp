@@ -1,5 +1,7 @@
 // "VmMap" in the main dialog: a stand-in viewer that records its command
-// line, found where the system looks for it, or nowhere.
+// line, found where the program looks for it (beside itself, in the system
+// folders, on the search path), or not found: nowhere, or only where the
+// program must never look, the current folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,28 +15,65 @@
 
 namespace {
 
-// A folder with a copy of the viewer, made the current folder, and the
-// record's place announced to the viewers it starts.
+std::string EnvironmentText(const char* pszName)
+{
+    const DWORD nSize = ::GetEnvironmentVariableA(pszName, nullptr, 0);
+    std::string text(nSize, '\0');
+    text.resize(::GetEnvironmentVariableA(pszName, text.data(), nSize));
+    return text;
+}
+
+// The search path set to `path` while the owner lives; the programs this
+// process starts inherit it.
+class SearchPathSet
+{
+public:
+    explicit SearchPathSet(const std::string& path) : m_strSaved(EnvironmentText("PATH"))
+    {
+        ::SetEnvironmentVariableA("PATH", path.c_str());
+    }
+    ~SearchPathSet() { ::SetEnvironmentVariableA("PATH", m_strSaved.c_str()); }
+    SearchPathSet(const SearchPathSet&) = delete;
+    SearchPathSet& operator=(const SearchPathSet&) = delete;
+    const std::string& Saved() const { return m_strSaved; }
+
+private:
+    std::string m_strSaved;
+};
+
+enum class Viewer { Nowhere, OnTheSearchPath, InTheCurrentFolder };
+
+// A current folder of its own, which holds the record, and a copy of the
+// viewer where asked; the record's place announced to the viewers it starts.
 class ViewerFolder
 {
 public:
-    explicit ViewerFolder(bool bWithViewer)
+    explicit ViewerFolder(Viewer where)
     {
-        if (bWithViewer)
-            m_bReady = PlaceMapViewer(m_folder.Path());
-        else
-            m_bReady = m_folder.IsReady();
+        m_bReady = m_folder.IsReady() && m_pathFolder.IsReady();
+        if (where == Viewer::OnTheSearchPath)
+            m_bReady = m_bReady && PlaceMapViewer(m_pathFolder.Path());
+        if (where == Viewer::InTheCurrentFolder)
+            m_bReady = m_bReady && PlaceMapViewer(m_folder.Path());
         ::SetEnvironmentVariableA(kMapViewerRecordVariable, Record().c_str());
     }
     ~ViewerFolder() { ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr); }
     bool IsReady() const { return m_bReady; }
     std::string Record() const { return m_folder.File("record.txt"); }
-    void Forget() const { ::DeleteFileA(Record().c_str()); }
+    const std::string& Path() const { return m_folder.Path(); }
+    std::string File(const std::string& name) const { return m_folder.File(name); }
+    void Forget() const
+    {
+        ::DeleteFileA(Record().c_str());
+        ::DeleteFileA((Record() + kMapViewerIdSuffix).c_str());
+    }
 
 private:
     TempFolder m_folder;
-    // Left before the folder goes.
+    TempFolder m_pathFolder;
+    // Left before the folders go.
     const CurrentFolder m_current{m_folder.Path()};
+    const SearchPathSet m_path{m_pathFolder.Path() + ";" + EnvironmentText("PATH")};
     bool m_bReady = false;
 };
 
@@ -81,7 +120,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
         {"0x80000001 - high.exe", "\"14 VMMap.exe\" -2147483647"},
     };
 
-    const ViewerFolder folder(true);
+    const ViewerFolder folder(Viewer::OnTheSearchPath);
     ASSERT_TRUE(folder.IsReady()) << "cannot copy " << MapViewerStandInPath() << ", error " << ::GetLastError();
     MainDialog dialog;
     std::vector<std::optional<std::string>> recorded;
@@ -128,7 +167,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
 
 TEST(LaunchMapViewer, WithoutTheViewerAnywhereReportsThatItFailed)
 {
-    const ViewerFolder folder(false);
+    const ViewerFolder folder(Viewer::Nowhere);
     ASSERT_TRUE(folder.IsReady());
     const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
     ASSERT_TRUE(status);
@@ -147,7 +186,7 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
         {"", 0},                     // an empty entry
         {"explorer.exe", 0},         // no identifier at its head
     };
-    const ViewerFolder folder(true);
+    const ViewerFolder folder(Viewer::OnTheSearchPath);
     ASSERT_TRUE(folder.IsReady());
     for (size_t c = 0; c < std::size(cases); ++c)
     {
@@ -204,4 +243,79 @@ TEST(LaunchMapViewerInACopy, StartsTheViewerBesideItself)
     const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, "earlier text");
+}
+
+// Dumps are written to the current folder, so a viewer planted there must
+// never run with our rights: it is skipped however the search path names
+// that folder, while every absolute entry of the path is searched in turn.
+TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder)
+{
+    const ViewerFolder folder(Viewer::InTheCurrentFolder);
+    const TempFolder namesake;  // holds a folder of the viewer's name
+    const TempFolder viewerFolder;
+    ASSERT_TRUE(folder.IsReady() && namesake.IsReady() && viewerFolder.IsReady());
+    ASSERT_TRUE(::CreateDirectoryA(folder.File("sub").c_str(), nullptr));
+    ASSERT_TRUE(PlaceMapViewer(folder.Path() + "\\sub")) << "error " << ::GetLastError();
+    ASSERT_TRUE(::CreateDirectoryA(namesake.File(kMapViewerName).c_str(), nullptr));
+    ASSERT_TRUE(PlaceMapViewer(viewerFolder.Path())) << "error " << ::GetLastError();
+
+    const std::string systemPath = EnvironmentText("PATH");
+    const struct
+    {
+        const char* pszWhat;
+        std::string path;
+        bool bStarts;
+    } cases[] = {
+        {"the system's search path", systemPath, false},
+        {"the current folder as '.', an empty entry and a relative one", ".;;sub;" + systemPath, false},
+        {"a folder of the viewer's name before the viewer", namesake.Path() + ";" + viewerFolder.Path(), true},
+        {"an entry ending in a backslash, after the system's", systemPath + ";" + viewerFolder.Path() + "\\", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        folder.Forget();
+        const SearchPathSet path(c.path);
+        const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, c.bStarts ? "earlier text" : "Failed to execute VMMAP");
+        const std::optional<std::string> recorded = WaitForRecord(folder.Record(), c.bStarts ? 10000 : 2000);
+        EXPECT_EQ(recorded.value_or("(not started)"), c.bStarts ? "\"14 VMMap.exe\" 420" : "(not started)");
+    }
+}
+
+// The command returns as soon as the viewer is created; a viewer that stays
+// open is still running when the next input is taken, and is ended here.
+TEST(LaunchMapViewer, ReturnsWhileTheViewerStillRuns)
+{
+    const ViewerFolder folder(Viewer::OnTheSearchPath);
+    ASSERT_TRUE(folder.IsReady());
+    ::SetEnvironmentVariableA(kMapViewerStayVariable, "10000");
+    std::optional<DWORD> viewerId;
+    bool bRunningAfterReturn = false;
+    MainDialog dialog;
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {"0x000001A4 - a.exe"});
+            PostClick(dialog.m_hWnd, IDC_VMMAP);
+        })
+        .Then([&] {
+            if (WaitForRecord(folder.Record(), 10000))
+                viewerId = RecordedViewerId(folder.Record());
+            if (!viewerId)
+                return;
+            const ProcessHandle viewer(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, *viewerId));
+            bRunningAfterReturn = viewer && ::WaitForSingleObject(viewer.get(), 0) == WAIT_TIMEOUT;
+            if (bRunningAfterReturn)
+            {
+                ::TerminateProcess(viewer.get(), 0);
+                ::WaitForSingleObject(viewer.get(), 5000);
+            }
+        });
+    const bool bFinished = RunMainDialog(dialog, steps);
+    ::SetEnvironmentVariableA(kMapViewerStayVariable, nullptr);
+    ASSERT_TRUE(bFinished);
+    ASSERT_TRUE(viewerId) << "the viewer recorded nothing";
+    EXPECT_TRUE(bRunningAfterReturn) << "the command waited for viewer " << *viewerId;
 }

@@ -1,12 +1,14 @@
 // The main dialog, run modally as the program runs it, driven by real
 // messages and keys: its state at start, the refill of the process list on
 // focus, the data exchange when OK is pressed, the about item of the system
-// menu, the ways it ends, and its minimized painting.
+// menu, the ways it ends, and its minimized painting (where the icon is
+// drawn, through this executable's import of DrawIcon).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -402,12 +404,88 @@ LRESULT CALLBACK RecordIconErase(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM
     return ::CallWindowProcA(g_pfnBelow, hWnd, nMessage, wParam, lParam);
 }
 
+// Where icons are drawn, seen through this executable's import of DrawIcon
+// while the owner lives; the system's DrawIcon still does the drawing. A
+// minimized window's client area is empty (0 x 0 under Wine), so what is
+// drawn there cannot be read back as pixels: the position is what shows.
+class DrawIconRecorder
+{
+public:
+    struct Call
+    {
+        int x;
+        int y;
+        HICON hIcon;
+    };
+
+    DrawIconRecorder()
+    {
+        // Read through the import itself: the address its slot holds.
+        s_pfnReal = &::DrawIcon;
+        m_pSlot = ImportSlot(reinterpret_cast<void*>(s_pfnReal));
+        Put(reinterpret_cast<void*>(&Record));
+        s_calls.clear();
+    }
+    ~DrawIconRecorder() { Put(reinterpret_cast<void*>(s_pfnReal)); }
+    DrawIconRecorder(const DrawIconRecorder&) = delete;
+    DrawIconRecorder& operator=(const DrawIconRecorder&) = delete;
+
+    bool IsReady() const { return m_pSlot != nullptr; }
+    static std::vector<Call>& Calls() { return s_calls; }
+
+private:
+    using DrawIconCall = BOOL(WINAPI*)(HDC, int, int, HICON);
+
+    static BOOL WINAPI Record(HDC hDC, int x, int y, HICON hIcon)
+    {
+        s_calls.push_back({x, y, hIcon});
+        return s_pfnReal(hDC, x, y, hIcon);
+    }
+
+    // The import address table entry of user32 that holds pfnTarget.
+    static void** ImportSlot(void* pfnTarget)
+    {
+        auto* pBase = reinterpret_cast<BYTE*>(::GetModuleHandleA(nullptr));
+        const auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(pBase);
+        const auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(pBase + pDos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* pImport = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(pBase + imports.VirtualAddress);
+             pImport->Name != 0; ++pImport)
+        {
+            if (::lstrcmpiA(reinterpret_cast<const char*>(pBase + pImport->Name), "user32.dll") != 0)
+                continue;
+            for (auto* pThunk = reinterpret_cast<IMAGE_THUNK_DATA*>(pBase + pImport->FirstThunk);
+                 pThunk->u1.Function != 0; ++pThunk)
+                if (reinterpret_cast<void*>(pThunk->u1.Function) == pfnTarget)
+                    return reinterpret_cast<void**>(&pThunk->u1.Function);
+        }
+        return nullptr;
+    }
+
+    void Put(void* pfnCall) const
+    {
+        DWORD dwProtect = 0;
+        if (m_pSlot == nullptr || !::VirtualProtect(m_pSlot, sizeof *m_pSlot, PAGE_READWRITE, &dwProtect))
+            return;
+        *m_pSlot = pfnCall;
+        ::VirtualProtect(m_pSlot, sizeof *m_pSlot, dwProtect, &dwProtect);
+    }
+
+    void** m_pSlot = nullptr;
+    static inline DrawIconCall s_pfnReal = nullptr;
+    static inline std::vector<Call> s_calls;
+};
+
 } // namespace
 
 TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
 {
+    const DrawIconRecorder drawn;
+    ASSERT_TRUE(drawn.IsReady()) << "no import of DrawIcon to watch";
     MainDialog dialog;
     std::vector<std::pair<WPARAM, LPARAM>> normal, minimized;
+    std::vector<DrawIconRecorder::Call> drawnNormal, drawnMinimized;
+    RECT minimizedClient{};
     bool bIconic = false;
     DialogSteps steps;
     steps.Then([&] {
@@ -415,15 +493,20 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
             dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordIconErase)));
         g_iconErases.clear();
         ::InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
+        DrawIconRecorder::Calls().clear();
         dialog.SendMessage(WM_PAINT);
         normal = g_iconErases;
+        drawnNormal = DrawIconRecorder::Calls();
 
         ::ShowWindow(dialog.m_hWnd, SW_MINIMIZE);
         bIconic = ::IsIconic(dialog.m_hWnd) != FALSE;
         g_iconErases.clear();
+        DrawIconRecorder::Calls().clear();
+        ::GetClientRect(dialog.m_hWnd, &minimizedClient);
         ::InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
         dialog.SendMessage(WM_PAINT);
         minimized = g_iconErases;
+        drawnMinimized = DrawIconRecorder::Calls();
 
         ::ShowWindow(dialog.m_hWnd, SW_RESTORE);
         ::SetWindowLongPtrA(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnBelow));
@@ -435,4 +518,19 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
     ASSERT_EQ(minimized.size(), 1u);
     EXPECT_NE(minimized[0].first, 0u) << "no device context";
     EXPECT_EQ(minimized[0].second, 0);
+
+    EXPECT_TRUE(drawnNormal.empty()) << drawnNormal.size() << " icons drawn while not minimized";
+    ASSERT_EQ(drawnMinimized.size(), 1u);
+    // Centred with signed division that truncates towards zero: a client
+    // area smaller than the icon (under Wine 0 x 0, so -31 / 2) gives -15,
+    // where rounding down would give -16 and unsigned division a huge value.
+    const int cxIcon = ::GetSystemMetrics(SM_CXICON);
+    const int cyIcon = ::GetSystemMetrics(SM_CYICON);
+    const int cxClient = minimizedClient.right - minimizedClient.left;
+    const int cyClient = minimizedClient.bottom - minimizedClient.top;
+    EXPECT_EQ(drawnMinimized[0].x, (cxClient - cxIcon + 1) / 2) << "client " << cxClient << ", icon " << cxIcon;
+    EXPECT_EQ(drawnMinimized[0].y, (cyClient - cyIcon + 1) / 2) << "client " << cyClient << ", icon " << cyIcon;
+    EXPECT_EQ(drawnMinimized[0].hIcon, dialog.m_hIcon);
+    std::printf("minimized: client %d x %d, icon %d x %d, drawn at (%d, %d)\n", cxClient, cyClient, cxIcon, cyIcon,
+                drawnMinimized[0].x, drawnMinimized[0].y);
 }

@@ -10,6 +10,7 @@
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "hexview/HexPage.h"
+#include "memory/ProcessLabel.h"
 #include "ui/HexViewDialog.h"
 
 namespace {
@@ -85,6 +86,36 @@ TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase
     EXPECT_EQ(seen.status, "Dump complite...");
     EXPECT_EQ(statusAfter, "Dump complite...");
     ASSERT_NE(seen.pView, nullptr);
+}
+
+// The longest label the list can hold: the title is composed, set and shown
+// whole, all 299 characters, by the window the command opens.
+TEST(ShowHexView, TitlesTheWindowWithTheLongestLabelWhole)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const std::string label = FormatProcessLabel(target.Id(), std::string(kMaxExeFileLength, 'n').c_str());
+    ASSERT_EQ(label.size(), 272u);
+
+    MainDialog dialog;
+    OpenView seen;
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {label});
+            PostClick(dialog.m_hWnd, IDC_HEXVIEW);
+        })
+        .Then([&] {
+            seen = LookAtView(dialog);
+            if (seen.pView != nullptr)
+                seen.pView->EndDialog(IDCANCEL);
+        });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
+    ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
+    const std::string expected = "<" + label + "> Base address: 0x00400000";
+    EXPECT_EQ(expected.size(), 299u);
+    EXPECT_EQ(seen.title.size(), expected.size());
+    EXPECT_EQ(seen.title, expected);
 }
 
 // The window pages through a copy: the process is not read again, and the
