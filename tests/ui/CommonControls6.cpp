@@ -18,12 +18,13 @@ std::string LowerCase(std::string text)
     return text;
 }
 
-}  // namespace
-
+// Wine's ntdll exports wine_get_version; no Windows ntdll does.
 bool RunsOnWine()
 {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
+
+}  // namespace
 
 std::string WhyNotCommonControls6(HMODULE hModule)
 {

@@ -6,9 +6,6 @@
 
 #include <string>
 
-// Wine's ntdll exports wine_get_version; no Windows ntdll does.
-bool RunsOnWine();
-
 // Empty when hModule is comctl32 version 6, else what it is instead. On
 // Windows, version 6 comes from the side-by-side assembly
 // Microsoft.Windows.Common-Controls 6.0 (its folder under WinSxS) and its
