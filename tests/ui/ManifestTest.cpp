@@ -2,7 +2,8 @@
 // resource of type 24, id 1; well-formed XML that holds what the program asks
 // of the system; and taken by the system's own side-by-side loader, which then
 // gives it Common Controls version 6. This executable carries no manifest of
-// its own and loads no comctl32 before the last test asks for one.
+// its own, and that test runs before COM and MSXML are loaded, so that no
+// comctl32 is in the process before it asks for one.
 #include <gtest/gtest.h>
 
 #include "CommonControls6.h"
@@ -209,6 +210,28 @@ TEST(KavosterManifest, IsTheExesOnlyManifestAtType24Id1)
     EXPECT_EQ(names, std::vector<int>{1}) << "1 is the manifest the system reads when it starts an exe";
 }
 
+// CreateActCtx reads a manifest as the loader reads it when the exe starts:
+// a manifest the system refuses would keep Kavoster.exe from starting at all.
+TEST(KavosterManifest, TheSystemTakesItAndLoadsCommonControls6ForIt)
+{
+    const std::string exePath = KavosterExePath();
+    ACTCTXA request{};
+    request.cbSize = sizeof request;
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = exePath.c_str();
+    request.lpResourceName = MAKEINTRESOURCEA(1);
+    const ActivationContext context(CreateActCtxA(&request));
+    ASSERT_TRUE(context) << exePath << ", error " << GetLastError();
+
+    // A comctl32 loaded before would be handed out again, whatever the context.
+    ASSERT_EQ(GetModuleHandleA("comctl32.dll"), nullptr);
+    ULONG_PTR cookie = 0;
+    ASSERT_TRUE(ActivateActCtx(context.get(), &cookie)) << "error " << GetLastError();
+    const LoadedModule comctl(LoadLibraryA("comctl32.dll"));
+    DeactivateActCtx(0, cookie);
+    EXPECT_EQ(WhyNotCommonControls6(comctl.get()), "");
+}
+
 TEST(KavosterManifest, ParsesAsXmlAndAsksForWhatTheProgramNeeds)
 {
     const std::vector<char> manifest = ManifestOf(KavosterExePath());
@@ -258,26 +281,4 @@ TEST(KavosterManifest, ParsesAsXmlAndAsksForWhatTheProgramNeeds)
     // Kept in step with the version resource, which the about box shows.
     EXPECT_EQ(SelectTexts(document.get(), L"/v1:assembly/v1:assemblyIdentity/@version"),
               FileVersionOf(KavosterExePath()) + " ");
-}
-
-// CreateActCtx reads a manifest as the loader reads it when the exe starts:
-// a manifest the system refuses would keep Kavoster.exe from starting at all.
-TEST(KavosterManifest, TheSystemTakesItAndLoadsCommonControls6ForIt)
-{
-    const std::string exePath = KavosterExePath();
-    ACTCTXA request{};
-    request.cbSize = sizeof request;
-    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
-    request.lpSource = exePath.c_str();
-    request.lpResourceName = MAKEINTRESOURCEA(1);
-    const ActivationContext context(CreateActCtxA(&request));
-    ASSERT_TRUE(context) << exePath << ", error " << GetLastError();
-
-    // A comctl32 loaded before would be handed out again, whatever the context.
-    ASSERT_EQ(GetModuleHandleA("comctl32.dll"), nullptr);
-    ULONG_PTR cookie = 0;
-    ASSERT_TRUE(ActivateActCtx(context.get(), &cookie)) << "error " << GetLastError();
-    const LoadedModule comctl(LoadLibraryA("comctl32.dll"));
-    DeactivateActCtx(0, cookie);
-    EXPECT_EQ(WhyNotCommonControls6(comctl.get()), "");
 }
