@@ -1,10 +1,26 @@
-# Cross-build for 32-bit Windows with Debian's mingw-w64 (posix threads).
+# Cross-build for 32-bit Windows with Debian's mingw-w64, in its win32-thread
+# variant: the posix-thread one links winpthreads, which imports
+# GetTickCount64 from kernel32, and Windows XP has no such function. Nothing
+# of ours uses C++ threads, so the program gives nothing up.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER  i686-w64-mingw32-windres)
+
+# CMake keeps the compiler of a build tree's first configure. A tree made
+# with another one (the posix-thread variant, before) would go on with it
+# unseen, so stop and say what to do.
+set(kavCompilerInfo ${CMAKE_BINARY_DIR}/CMakeFiles/${CMAKE_VERSION}/CMakeCXXCompiler.cmake)
+if(EXISTS ${kavCompilerInfo})
+    file(STRINGS ${kavCompilerInfo} kavCompilerLine REGEX "^set\\(CMAKE_CXX_COMPILER \"")
+    string(FIND "${kavCompilerLine}" "/${CMAKE_CXX_COMPILER}\"" kavCompilerAt)
+    if(kavCompilerAt EQUAL -1)
+        message(FATAL_ERROR "${CMAKE_BINARY_DIR} was configured with another compiler "
+            "(${kavCompilerLine}); remove that build tree (make clean) and build again.")
+    endif()
+endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -16,7 +16,7 @@ pkg()  { dpkg-query -W -f='${Status}' "$1" | grep -q 'install ok installed'; }
 need cmake                      have cmake
 need ninja-build                have ninja
 need make                       have make
-need g++-mingw-w64-i686-posix   have i686-w64-mingw32-g++-posix
+need g++-mingw-w64-i686-win32   have i686-w64-mingw32-g++-win32
 need binutils-mingw-w64-i686    have i686-w64-mingw32-windres
 need wine                       have wine
 need wine32:i386                pkg wine32:i386

@@ -65,9 +65,11 @@ about=$(wait_window "About Kavoster")
 sleep 1
 import -window "$about" "$out/about-box.png"
 
-xdotool key --window "$about" Escape
+# Through the keyboard, to the window with the focus: a key sent to a given
+# window fails once the press has closed it, before the release arrives.
+xdotool key Escape
 sleep 0.5
-xdotool key --window "$main" Escape
+xdotool key Escape
 i=0
 while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
 echo "saved $out/main-dialog.png $out/system-menu.png $out/about-box.png"

@@ -1,19 +1,124 @@
 #!/bin/sh
-# Kavoster.exe is one standalone file: it may import only DLLs that every
-# Windows system has, never a runtime of the toolchain.
+# Kavoster.exe is one standalone file that loads on Windows XP SP3 and every
+# later Windows: it may import only DLLs that every Windows system has, never
+# a runtime of the toolchain, and from them only functions that the 32-bit
+# Windows XP SP3 DLLs export by name. A new import fails here until someone
+# has checked that XP SP3 exports it and added it to the list below.
 #   imports-test.sh OBJDUMP KAVOSTER_EXE
 set -eu
 objdump=$1
 exe=$2
 allowed="kernel32.dll user32.dll gdi32.dll comctl32.dll advapi32.dll version.dll msvcrt.dll"
 
-imports=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
-[ -n "$imports" ] || { echo "no imports found in $exe"; exit 1; }
+# Functions exported by name by the DLLs of 32-bit Windows XP SP3, for the
+# DLLs above; not all of their exports, but what the program, its runtime
+# and the framework use or are likely to, each checked against XP SP3.
+# Left out on purpose, as XP lacks them: GetTickCount64 and the other
+# kernel32 functions new in Vista (InitializeSRWLock, CreateEventExA,
+# InitializeCriticalSectionEx, GetFileInformationByHandleEx, ...), and
+# comctl32's SetWindowSubclass, which XP's version 5.82 exports by ordinal
+# only.
+xp_exports() {
+    cat <<'EOF'
+[advapi32.dll]
+AdjustTokenPrivileges GetTokenInformation LookupPrivilegeValueA LookupPrivilegeValueW
+OpenProcessToken OpenThreadToken
+
+[comctl32.dll]
+InitCommonControls InitCommonControlsEx
+
+[gdi32.dll]
+CreateFontIndirectA CreateFontIndirectW CreateSolidBrush DeleteDC DeleteObject ExtTextOutA
+ExtTextOutW GetDeviceCaps GetObjectA GetObjectW GetStockObject GetTextExtentPoint32A
+GetTextExtentPoint32W GetTextMetricsA GetTextMetricsW SelectObject SetBkColor SetBkMode
+SetTextColor TextOutA TextOutW
+
+[kernel32.dll]
+AddVectoredExceptionHandler CloseHandle CreateEventA CreateEventW CreateFileA CreateFileW
+CreateFileMappingA CreateFileMappingW CreateProcessA CreateProcessW CreateSemaphoreA
+CreateSemaphoreW CreateThread CreateToolhelp32Snapshot DeleteCriticalSection DeleteFileA
+DuplicateHandle EnterCriticalSection ExitProcess FindResourceA FindResourceExA FindResourceW
+FlushViewOfFile FormatMessageA FormatMessageW FreeLibrary GetCommandLineA GetCurrentDirectoryA
+GetCurrentProcess GetCurrentProcessId GetCurrentThread GetCurrentThreadId
+GetEnvironmentVariableA GetExitCodeProcess GetFileAttributesA GetFileSize GetFileType
+GetHandleInformation GetLastError GetModuleFileNameA GetModuleFileNameW GetModuleHandleA
+GetModuleHandleExA GetModuleHandleW GetProcAddress GetProcessAffinityMask GetProcessHeap
+GetStartupInfoA GetStartupInfoW GetStdHandle GetSystemDirectoryA GetSystemInfo
+GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount GetVersionExA
+GetWindowsDirectoryA HeapAlloc HeapFree HeapReAlloc InitializeCriticalSection
+InitializeCriticalSectionAndSpinCount IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection
+LoadLibraryA LoadLibraryExA LoadLibraryW LoadResource LocalAlloc LocalFree LockResource
+MapViewOfFile MultiByteToWideChar OpenProcess OutputDebugStringA Process32First Process32Next
+QueryPerformanceCounter QueryPerformanceFrequency RaiseException ReadFile ReadProcessMemory
+ReleaseSemaphore RemoveVectoredExceptionHandler ResetEvent ResumeThread SetEndOfFile SetEvent
+SetFilePointer SetLastError SetProcessAffinityMask SetThreadContext SetThreadPriority
+SetUnhandledExceptionFilter SizeofResource Sleep SuspendThread TerminateProcess TlsAlloc TlsFree
+TlsGetValue TlsSetValue TryEnterCriticalSection UnhandledExceptionFilter UnmapViewOfFile
+VirtualAlloc VirtualFree VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject
+WideCharToMultiByte WriteFile lstrcmpiA lstrlenA
+
+[msvcrt.dll]
+__getmainargs __initenv __mb_cur_max __p__acmdln __p__commode __p__environ __p__fmode
+__set_app_type __setusermatherr __wgetmainargs _amsg_exit _beginthreadex _cexit _close
+_endthreadex _errno _initterm _iob _lock _onexit _read _setjmp3 _strdup _ultoa _unlock
+_vsnprintf _write abort atexit atoi calloc exit fflush fprintf fputc fputs free fwrite
+localeconv longjmp malloc memchr memcmp memcpy memmove memset printf realloc setlocale signal
+sprintf sscanf strchr strcmp strcpy strerror strlen strncmp strncpy strtoul vfprintf wcslen
+
+[user32.dll]
+AppendMenuA AppendMenuW BeginPaint CallWindowProcA CallWindowProcW ClientToScreen
+CreateDialogParamA CreateDialogParamW CreateWindowExA CreateWindowExW DefDlgProcA DefDlgProcW
+DefWindowProcA DefWindowProcW DestroyIcon DestroyWindow DialogBoxIndirectParamA
+DialogBoxIndirectParamW DialogBoxParamA DialogBoxParamW DispatchMessageA DispatchMessageW
+DrawIcon DrawTextA DrawTextW EnableWindow EndDialog EndPaint GetActiveWindow GetAncestor
+GetClassNameA GetClassNameW GetClientRect GetDC GetDlgCtrlID GetDlgItem GetDlgItemTextA GetFocus
+GetKeyState GetMessageA GetMessageW GetMonitorInfoA GetMonitorInfoW GetParent GetPropA GetPropW
+GetSystemMenu GetSystemMetrics GetWindow GetWindowLongA GetWindowLongW GetWindowRect
+GetWindowTextA GetWindowTextLengthA GetWindowTextLengthW GetWindowTextW InvalidateRect
+IsDialogMessageA IsDialogMessageW IsIconic IsWindow IsWindowEnabled IsWindowUnicode
+IsWindowVisible LoadIconA LoadIconW LoadStringA LoadStringW MapDialogRect MessageBoxA
+MessageBoxW MonitorFromWindow MoveWindow PeekMessageA PeekMessageW PostMessageA PostMessageW
+PostQuitMessage ReleaseDC RemovePropA RemovePropW ScreenToClient SendDlgItemMessageA
+SendDlgItemMessageW SendMessageA SendMessageW SetDlgItemTextA SetDlgItemTextW SetFocus
+SetForegroundWindow SetPropA SetPropW SetWindowLongA SetWindowLongW SetWindowPos SetWindowTextA
+SetWindowTextW ShowWindow SystemParametersInfoA SystemParametersInfoW TranslateMessage
+UpdateWindow wsprintfA wsprintfW
+
+[version.dll]
+GetFileVersionInfoA GetFileVersionInfoSizeA GetFileVersionInfoSizeW GetFileVersionInfoW
+VerQueryValueA VerQueryValueW
+EOF
+}
+
+list=$(mktemp)
+imports=$(mktemp)
+trap 'rm -f "$list" "$imports"' EXIT
+# One "dll function" a line.
+xp_exports | awk '/^\[/ { dll = substr($0, 2, length($0) - 2); next } { for (i = 1; i <= NF; i++) print dll, $i }' >"$list"
+# The import tables as objdump prints them: a "DLL Name:" line, then one
+# line per function, "<tab>vma<tab>hint name", or "<none>" for a function
+# imported by its ordinal.
+"$objdump" -p "$exe" | awk '
+    /^[[:space:]]*DLL Name: / { dll = tolower($3); print dll, "-"; next }
+    /^[^[:space:]]/ { dll = "" }
+    dll != "" && /^\t[0-9a-f]+\t/ { print dll, ($3 == "<none>" ? "#" $2 : $3) }' >"$imports"
+[ -s "$imports" ] || { echo "no imports found in $exe"; exit 1; }
+
 status=0
-for dll in $imports; do
-    case " $allowed " in
-        *" $dll "*) echo "ok: $dll" ;;
-        *) echo "not a system DLL: $dll"; status=1 ;;
+count=0
+while read -r dll function; do
+    if [ "$function" = - ]; then
+        case " $allowed " in
+            *" $dll "*) echo "ok: $dll" ;;
+            *) echo "not a system DLL: $dll"; status=1 ;;
+        esac
+        continue
+    fi
+    count=$((count + 1))
+    case $function in
+        '#'*) echo "imported by ordinal, which the list cannot vouch for: $dll ${function#\#}"; status=1 ;;
+        *) grep -qxF "$dll $function" "$list" || { echo "not on the list of Windows XP SP3 exports: $dll $function"; status=1; } ;;
     esac
-done
+done <"$imports"
+[ $status -ne 0 ] || echo "ok: all $count imported functions are exported by Windows XP SP3"
 exit $status

@@ -86,6 +86,7 @@ TEST(ProgramResources, EachResourceExistsOnceInItsOwnLanguage)
         {RT_GROUP_ICON, IDR_MAINFRAME, kEnglishUs},
         {RT_STRING, IDS_ABOUTBOX / 16 + 1, kEnglishUs},  // strings live in blocks of 16
         {RT_VERSION, VS_VERSION_INFO, kEnglishUs},
+        {RT_MANIFEST, 1, kEnglishUs},  // the manifest the system reads as the exe starts
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::vector<LANGID> languages;
