@@ -4,10 +4,14 @@
 # a runtime of the toolchain, and from them only functions that the 32-bit
 # Windows XP SP3 DLLs export by name. A new import fails here until someone
 # has checked that XP SP3 exports it and added it to the list below.
-#   imports-test.sh OBJDUMP KAVOSTER_EXE
+#   imports-test.sh OBJDUMP KAVOSTER_EXE [--system-dlls-only]
+# The shipped exe is the Debian cross build's. A native build with another
+# runtime (MSYS2's links winpthreads, which imports Vista's GetTickCount64)
+# is checked for its DLLs only.
 set -eu
 objdump=$1
 exe=$2
+dlls_only=${3:-}
 allowed="kernel32.dll user32.dll gdi32.dll comctl32.dll advapi32.dll version.dll msvcrt.dll"
 
 # Functions exported by name by the DLLs of 32-bit Windows XP SP3, for the
@@ -115,10 +119,15 @@ while read -r dll function; do
         continue
     fi
     count=$((count + 1))
+    [ "$dlls_only" = --system-dlls-only ] && continue
     case $function in
         '#'*) echo "imported by ordinal, which the list cannot vouch for: $dll ${function#\#}"; status=1 ;;
         *) grep -qxF "$dll $function" "$list" || { echo "not on the list of Windows XP SP3 exports: $dll $function"; status=1; } ;;
     esac
 done <"$imports"
-[ $status -ne 0 ] || echo "ok: all $count imported functions are exported by Windows XP SP3"
+if [ "$dlls_only" = --system-dlls-only ]; then
+    [ $status -ne 0 ] || echo "ok: $count imported functions, all from system DLLs (not checked against XP SP3)"
+else
+    [ $status -ne 0 ] || echo "ok: all $count imported functions are exported by Windows XP SP3"
+fi
 exit $status
