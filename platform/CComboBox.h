@@ -2,6 +2,9 @@
 // one message to the control.
 #pragma once
 
+#include <vector>
+
+#include "platform/CString.h"
 #include "platform/CWnd.h"
 
 class CComboBox : public CWnd
@@ -16,4 +19,20 @@ public:
     // Copies entry nIndex into pszText, which must hold GetLBTextLen + 1
     // characters; CB_ERR leaves pszText as it was.
     int GetLBText(int nIndex, char* pszText) const { return static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pszText))); }
+    // Copies entry nIndex whole into rString and gives its length; CB_ERR
+    // leaves rString as it was.
+    int GetLBText(int nIndex, CString& rString) const
+    {
+        // Windows may give a length above the text's when ANSI and Unicode
+        // mix, never one below it, so the text is as long as the copy says.
+        const int nLength = GetLBTextLen(nIndex);
+        if (nLength < 0)
+            return CB_ERR;
+        std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
+        const int nCopied = GetLBText(nIndex, buffer.data());
+        if (nCopied < 0)
+            return CB_ERR;
+        rString = CString(buffer.data(), nCopied);
+        return nCopied;
+    }
 };
