@@ -10,6 +10,18 @@ namespace {
 // The property under which a window keeps its CWnd.
 constexpr char kObjectProperty[] = "Kavoster.CWnd";
 
+// The whole text of hWnd (the empty text for no window), and its length.
+// Asked of a Unicode window through the ANSI call, the length may exceed
+// the text, never fall short of it, so the text is as long as the copy says.
+int ReadWindowText(HWND hWnd, CString& rString)
+{
+    const int nLength = hWnd ? ::GetWindowTextLengthA(hWnd) : 0;
+    std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
+    const int nCopied = hWnd ? ::GetWindowTextA(hWnd, buffer.data(), nLength + 1) : 0;
+    rString = CString(buffer.data(), nCopied);
+    return nCopied;
+}
+
 } // namespace
 
 const MessageMap CWnd::messageMap = {&CCmdTarget::messageMap, nullptr};
@@ -40,12 +52,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 int CWnd::GetDlgItemText(int nID, CString& rString) const
 {
-    const HWND hItem = GetDlgItem(nID);
-    const int nLength = hItem ? ::GetWindowTextLengthA(hItem) : 0;
-    std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
-    const int nCopied = hItem ? ::GetWindowTextA(hItem, buffer.data(), nLength + 1) : 0;
-    rString = CString(buffer.data(), nCopied);
-    return nCopied;
+    return ReadWindowText(GetDlgItem(nID), rString);
 }
 
 void CWnd::SetDlgItemText(int nID, const char* pszText)
@@ -60,10 +67,7 @@ void CWnd::SetWindowText(const char* pszText)
 
 void CWnd::GetWindowText(CString& rString) const
 {
-    const int nLength = ::GetWindowTextLengthA(m_hWnd);
-    std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
-    const int nCopied = ::GetWindowTextA(m_hWnd, buffer.data(), nLength + 1);
-    rString = CString(buffer.data(), nCopied);
+    ReadWindowText(m_hWnd, rString);
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
