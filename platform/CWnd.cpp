@@ -33,16 +33,7 @@ const MessageMap* CWnd::GetMessageMap() const
 
 CWnd::~CWnd()
 {
-    // The application never points at an object that is gone, also when
-    // its window was never made.
-    if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->m_pMainWnd == this)
-        pApp->m_pMainWnd = nullptr;
-    // A window that outlives its object must not call into freed memory.
-    if (m_hWnd != nullptr && m_pfnSuper != nullptr && ::IsWindow(m_hWnd))
-    {
-        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-        ::RemovePropA(m_hWnd, kObjectProperty);
-    }
+    Detach();
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
@@ -194,11 +185,23 @@ BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResul
 
 void CWnd::OnNcDestroy()
 {
+    Detach();
+}
+
+void CWnd::Detach()
+{
+    // The application never points at an object whose window is gone, or
+    // that is gone itself, also when its window was never made.
     if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->m_pMainWnd == this)
         pApp->m_pMainWnd = nullptr;
-    ::RemovePropA(m_hWnd, kObjectProperty);
-    if (m_pfnSuper != nullptr)
+    // Only a window this object subclassed is given back: a control that
+    // DDX_Control merely bound keeps its procedure. A window that outlives
+    // its object must not call into freed memory.
+    if (m_pfnSuper != nullptr && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    {
         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::RemovePropA(m_hWnd, kObjectProperty);
+    }
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }

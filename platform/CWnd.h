@@ -75,6 +75,10 @@ protected:
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 
 private:
+    // Lets go of the window: its own procedure back, the object's property
+    // gone, the application's main window cleared if it was this object.
+    void Detach();
+
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent{};
 };
