@@ -24,12 +24,8 @@ int ReadWindowText(HWND hWnd, CString& rString)
 
 } // namespace
 
-const MessageMap CWnd::messageMap = {&CCmdTarget::messageMap, nullptr};
-
-const MessageMap* CWnd::GetMessageMap() const
-{
-    return &CWnd::messageMap;
-}
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
 
 CWnd::~CWnd()
 {
