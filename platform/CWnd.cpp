@@ -152,8 +152,9 @@ BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResul
         return TRUE;
     }
 
-    // Commands this window does not handle go on to the application, which
-    // is how F1's ID_HELP reaches CWinApp::OnHelp.
+    // Commands of code 0 that no map of this window lists go on to the
+    // application object's map. CWinApp's own map lists nothing: F1's
+    // ID_HELP reaches CWinApp::OnHelp where the application's class maps it.
     if (nMessage == WM_COMMAND && nCode == 0)
     {
         if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->OnCmdMsg(nID, nCode))

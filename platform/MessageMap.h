@@ -51,7 +51,8 @@ public:
     // The first entry of this object's map chain that matches, or null.
     const MessageMapEntry* FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const;
 
-    // Runs the handler of command nID (code 0) if the chain lists one.
+    // Runs the handler of the WM_COMMAND entry for nCode and nID if the
+    // chain lists one; FALSE when none does.
     BOOL OnCmdMsg(UINT nID, UINT nCode);
 
 protected:
