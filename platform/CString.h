@@ -20,7 +20,6 @@ public:
 
     int GetLength() const { return static_cast<int>(m_str.size()); }
     bool IsEmpty() const { return m_str.empty(); }
-    void Empty() { m_str.clear(); }
     operator const char*() const { return m_str.c_str(); }
     const std::string& Str() const { return m_str; }
 

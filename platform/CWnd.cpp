@@ -52,20 +52,15 @@ void CWnd::SetWindowText(const char* pszText)
     ::SetWindowTextA(m_hWnd, pszText);
 }
 
-void CWnd::GetWindowText(CString& rString) const
-{
-    ReadWindowText(m_hWnd, rString);
-}
-
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 {
     return reinterpret_cast<HICON>(
         SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
 }
 
-void CWnd::CenterWindow(HWND hAlternateOwner)
+void CWnd::CenterWindow()
 {
-    const HWND hOwner = hAlternateOwner ? hAlternateOwner : ::GetWindow(m_hWnd, GW_OWNER);
+    const HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
     HWND hCentre = hOwner;
     if (hCentre != nullptr && (!::IsWindowVisible(hCentre) || ::IsIconic(hCentre)))
         hCentre = nullptr;

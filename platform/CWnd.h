@@ -30,7 +30,6 @@ public:
     int GetDlgItemText(int nID, CString& rString) const;
     void SetDlgItemText(int nID, const char* pszText);
     void SetWindowText(const char* pszText);
-    void GetWindowText(CString& rString) const;
     HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
 
     LRESULT SendMessage(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) const
@@ -44,11 +43,10 @@ public:
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     void GetClientRect(RECT* pRect) const { ::GetClientRect(m_hWnd, pRect); }
 
-    // Centres the window over hAlternateOwner, else over its owner when that
-    // is visible and not minimized, else over the work area of the owner's
-    // monitor (the window's own without an owner), and keeps it inside that
-    // work area.
-    void CenterWindow(HWND hAlternateOwner = nullptr);
+    // Centres the window over its owner when that is visible and not
+    // minimized, else over the work area of the owner's monitor (the
+    // window's own without an owner), and keeps it inside that work area.
+    void CenterWindow();
     // The top-left corner of `window` centred over `over` and moved, where
     // it sticks out, back inside `work`; all in screen coordinates.
     static POINT CentredPosition(const RECT& window, const RECT& over, const RECT& work);
