@@ -14,6 +14,7 @@ public:
     int AddString(const char* pszString) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszString))); }
     int SetCurSel(int nSelect) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect))); }
     int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+    // For tests only: the program never counts its entries.
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
     int GetLBTextLen(int nIndex) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex))); }
     // Copies entry nIndex into pszText, which must hold GetLBTextLen + 1

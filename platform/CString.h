@@ -27,6 +27,7 @@ public:
     // there leaves the empty text and gives FALSE.
     BOOL LoadString(UINT nID);
 
+    // For tests only: texts compared by value.
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
 

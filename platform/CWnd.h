@@ -23,7 +23,8 @@ public:
 
     HWND m_hWnd = nullptr;
 
-    // The object attached to a window by this layer, or null.
+    // The object attached to a window by this layer, or null; public for
+    // tests only.
     static CWnd* FromHandle(HWND hWnd);
 
     // Texts. GetDlgItemText gives the control's whole text.
@@ -48,7 +49,8 @@ public:
     // window's own without an owner), and keeps it inside that work area.
     void CenterWindow();
     // The top-left corner of `window` centred over `over` and moved, where
-    // it sticks out, back inside `work`; all in screen coordinates.
+    // it sticks out, back inside `work`; all in screen coordinates. Public
+    // for tests only.
     static POINT CentredPosition(const RECT& window, const RECT& over, const RECT& work);
 
     // Runs the data exchange: towards the controls (FALSE) or back from them
