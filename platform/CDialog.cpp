@@ -131,7 +131,7 @@ bool CDialog::TemplateAsksForPlacement() const
     return position[0] != 0 || position[1] != 0;
 }
 
-INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lParam)
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lParam) noexcept
 {
     // Everything after WM_INITDIALOG reaches the object through its window
     // procedure; this procedure is left with the dialog's default handling.
@@ -142,5 +142,14 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lP
     pDialog->SubclassWindow(hWnd);
     if (!pDialog->TemplateAsksForPlacement())
         pDialog->CenterWindow();
-    return pDialog->OnInitDialog();
+    try
+    {
+        return pDialog->OnInitDialog();
+    }
+    catch (...)
+    {
+        // Half initialised, but routed: TRUE puts the focus on the first
+        // tab stop, so Escape, Cancel and the close box still end it.
+        return TRUE;
+    }
 }

@@ -206,7 +206,7 @@ void CWnd::SubclassWindow(HWND hWnd)
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
 }
 
-LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) noexcept
 {
     CWnd* pWnd = FromHandle(hWnd);
     if (pWnd == nullptr)
@@ -217,8 +217,19 @@ LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
     pWnd->m_msgCurrent = MSG{hWnd, nMessage, wParam, lParam, 0, {0, 0}};
 
     LRESULT result = 0;
-    if (!pWnd->OnWndMsg(nMessage, wParam, lParam, &result))
-        result = pWnd->Default();
+    try
+    {
+        if (!pWnd->OnWndMsg(nMessage, wParam, lParam, &result))
+            result = pWnd->Default();
+    }
+    catch (...)
+    {
+        result = 0;
+        // A paint that failed before it validated would be asked for again
+        // at once, for ever, and no timer or lower message would come through.
+        if (nMessage == WM_PAINT)
+            ::ValidateRect(hWnd, nullptr);
+    }
 
     if (nMessage == WM_NCDESTROY)
         pWnd->OnNcDestroy();

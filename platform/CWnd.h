@@ -72,7 +72,10 @@ protected:
     // the window's own procedure stays beneath it for Default.
     void SubclassWindow(HWND hWnd);
 
-    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // No exception leaves it: one that a handler lets out (a failed
+    // allocation) ends that message as failed, since unwinding through the
+    // system's frames beneath it is undefined.
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) noexcept;
 
 private:
     // Lets go of the window: its own procedure back, the object's property
