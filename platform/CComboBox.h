@@ -2,6 +2,9 @@
 // one message to the control.
 #pragma once
 
+#include <vector>
+
+#include "platform/CString.h"
 #include "platform/CWnd.h"
 
 class CComboBox : public CWnd
@@ -11,9 +14,26 @@ public:
     int AddString(const char* pszString) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszString))); }
     int SetCurSel(int nSelect) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect))); }
     int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+    // For tests only: the program never counts its entries.
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
     int GetLBTextLen(int nIndex) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex))); }
     // Copies entry nIndex into pszText, which must hold GetLBTextLen + 1
     // characters; CB_ERR leaves pszText as it was.
     int GetLBText(int nIndex, char* pszText) const { return static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pszText))); }
+    // Copies entry nIndex whole into rString and gives its length; CB_ERR
+    // leaves rString as it was.
+    int GetLBText(int nIndex, CString& rString) const
+    {
+        // Windows may give a length above the text's when ANSI and Unicode
+        // mix, never one below it, so the text is as long as the copy says.
+        const int nLength = GetLBTextLen(nIndex);
+        if (nLength < 0)
+            return CB_ERR;
+        std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
+        const int nCopied = GetLBText(nIndex, buffer.data());
+        if (nCopied < 0)
+            return CB_ERR;
+        rString = CString(buffer.data(), nCopied);
+        return nCopied;
+    }
 };

@@ -1,5 +1,6 @@
 #include "platform/CDialog.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include <commctrl.h>
@@ -23,6 +24,34 @@ void RegisterCommonControls()
     }();
     (void)bDone;
 }
+
+// The fixed head of an extended dialog template, as the system lays it out;
+// the headers declare only the classic one (DLGTEMPLATE).
+struct ExtendedTemplateHead
+{
+    WORD wDlgVer;       // 1
+    WORD wSignature;    // 0xFFFF
+    DWORD dwHelpID;
+    DWORD dwExStyle;
+    DWORD dwStyle;
+    WORD cDlgItems;
+    short x;
+    short y;
+    short cx;
+    short cy;
+};
+
+// Where each kind of template keeps its style and its position (x, then y).
+constexpr size_t kClassicStyleOffset = offsetof(DLGTEMPLATE, style);
+constexpr size_t kClassicPositionOffset = offsetof(DLGTEMPLATE, x);
+constexpr size_t kExtendedStyleOffset = offsetof(ExtendedTemplateHead, dwStyle);
+constexpr size_t kExtendedPositionOffset = offsetof(ExtendedTemplateHead, x);
+static_assert(kClassicStyleOffset == 0 && kClassicPositionOffset == 10, "DLGTEMPLATE: style, then x after 10 bytes");
+static_assert(kExtendedStyleOffset == 12 && kExtendedPositionOffset == 18,
+              "extended template: style after 12 bytes, x after 18");
+static_assert(offsetof(ExtendedTemplateHead, y) == kExtendedPositionOffset + sizeof(short) &&
+                  offsetof(DLGTEMPLATE, y) == kClassicPositionOffset + sizeof(short),
+              "y follows x");
 
 } // namespace
 
@@ -81,28 +110,28 @@ void CDialog::OnCancel()
 bool CDialog::TemplateAsksForPlacement() const
 {
     const HINSTANCE hInstance = CWinApp::ResourceHandle();
-    const HRSRC hResource = ::FindResourceA(hInstance, MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5));
+    const HRSRC hResource = ::FindResourceA(hInstance, MAKEINTRESOURCEA(m_nIDTemplate), RT_DIALOG);
     const HGLOBAL hData = hResource ? ::LoadResource(hInstance, hResource) : nullptr;
     const auto* pTemplate = static_cast<const BYTE*>(hData ? ::LockResource(hData) : nullptr);
     if (pTemplate == nullptr)
         return false;
 
-    // An extended template starts with version 1 and signature 0xFFFF; its
-    // style follows the help id and the extended style, and its position
-    // follows the item count. A classic template starts with the style.
+    // An extended template starts with version 1 and signature 0xFFFF, a
+    // classic one with its style.
     WORD header[2];
     std::memcpy(header, pTemplate, sizeof header);
     const bool bExtended = header[0] == 1 && header[1] == 0xFFFF;
     DWORD dwStyle;
     short position[2];
-    std::memcpy(&dwStyle, pTemplate + (bExtended ? 12 : 0), sizeof dwStyle);
-    std::memcpy(position, pTemplate + (bExtended ? 18 : 10), sizeof position);
+    std::memcpy(&dwStyle, pTemplate + (bExtended ? kExtendedStyleOffset : kClassicStyleOffset), sizeof dwStyle);
+    std::memcpy(position, pTemplate + (bExtended ? kExtendedPositionOffset : kClassicPositionOffset),
+                sizeof position);
     if (dwStyle & (DS_CENTER | DS_CENTERMOUSE | DS_ABSALIGN))
         return true;
     return position[0] != 0 || position[1] != 0;
 }
 
-INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lParam)
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lParam) noexcept
 {
     // Everything after WM_INITDIALOG reaches the object through its window
     // procedure; this procedure is left with the dialog's default handling.
@@ -113,5 +142,14 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lP
     pDialog->SubclassWindow(hWnd);
     if (!pDialog->TemplateAsksForPlacement())
         pDialog->CenterWindow();
-    return pDialog->OnInitDialog();
+    try
+    {
+        return pDialog->OnInitDialog();
+    }
+    catch (...)
+    {
+        // Half initialised, but routed: TRUE puts the focus on the first
+        // tab stop, so Escape, Cancel and the close box still end it.
+        return TRUE;
+    }
 }

@@ -32,6 +32,7 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // No exception leaves it, as none leaves CWnd::WindowProc.
+    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) noexcept;
     bool TemplateAsksForPlacement() const;
 };

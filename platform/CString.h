@@ -20,7 +20,6 @@ public:
 
     int GetLength() const { return static_cast<int>(m_str.size()); }
     bool IsEmpty() const { return m_str.empty(); }
-    void Empty() { m_str.clear(); }
     operator const char*() const { return m_str.c_str(); }
     const std::string& Str() const { return m_str; }
 
@@ -28,6 +27,7 @@ public:
     // there leaves the empty text and gives FALSE.
     BOOL LoadString(UINT nID);
 
+    // For tests only: texts compared by value.
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
 

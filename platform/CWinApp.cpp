@@ -8,12 +8,8 @@ CWinApp* g_pApp = nullptr;
 
 } // namespace
 
-const MessageMap CWinApp::messageMap = {&CCmdTarget::messageMap, nullptr};
-
-const MessageMap* CWinApp::GetMessageMap() const
-{
-    return &CWinApp::messageMap;
-}
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
 
 CWinApp::CWinApp(const char* pszAppName)
     : m_strAppName(pszAppName ? pszAppName : ""), m_bNameGiven(pszAppName != nullptr)

@@ -38,13 +38,12 @@ public:
     virtual int ExitInstance();
 
     HICON LoadIcon(UINT nIDResource) const;
+    // The caption of the framework's own boxes; public for tests only.
     const char* AppName();
 
-    // Help for F1; there is no help file, so it shows nothing but counts
-    // the call in m_nOnHelpCalls.
+    // Help for F1; there is no help file, so it shows nothing.
     void OnHelp();
-    // Exists for tests only: how many times OnHelp has run, so that a test
-    // can tell that F1 reached it.
+    // For tests only: how many times OnHelp has run, so a test sees F1 reach it.
     unsigned m_nOnHelpCalls = 0;
 
     HINSTANCE m_hInstance = nullptr;

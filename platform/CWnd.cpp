@@ -10,27 +10,26 @@ namespace {
 // The property under which a window keeps its CWnd.
 constexpr char kObjectProperty[] = "Kavoster.CWnd";
 
+// The whole text of hWnd (the empty text for no window), and its length.
+// Asked of a Unicode window through the ANSI call, the length may exceed
+// the text, never fall short of it, so the text is as long as the copy says.
+int ReadWindowText(HWND hWnd, CString& rString)
+{
+    const int nLength = hWnd ? ::GetWindowTextLengthA(hWnd) : 0;
+    std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
+    const int nCopied = hWnd ? ::GetWindowTextA(hWnd, buffer.data(), nLength + 1) : 0;
+    rString = CString(buffer.data(), nCopied);
+    return nCopied;
+}
+
 } // namespace
 
-const MessageMap CWnd::messageMap = {&CCmdTarget::messageMap, nullptr};
-
-const MessageMap* CWnd::GetMessageMap() const
-{
-    return &CWnd::messageMap;
-}
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
 
 CWnd::~CWnd()
 {
-    // The application never points at an object that is gone, also when
-    // its window was never made.
-    if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->m_pMainWnd == this)
-        pApp->m_pMainWnd = nullptr;
-    // A window that outlives its object must not call into freed memory.
-    if (m_hWnd != nullptr && m_pfnSuper != nullptr && ::IsWindow(m_hWnd))
-    {
-        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-        ::RemovePropA(m_hWnd, kObjectProperty);
-    }
+    Detach();
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
@@ -40,12 +39,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 int CWnd::GetDlgItemText(int nID, CString& rString) const
 {
-    const HWND hItem = GetDlgItem(nID);
-    const int nLength = hItem ? ::GetWindowTextLengthA(hItem) : 0;
-    std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
-    const int nCopied = hItem ? ::GetWindowTextA(hItem, buffer.data(), nLength + 1) : 0;
-    rString = CString(buffer.data(), nCopied);
-    return nCopied;
+    return ReadWindowText(GetDlgItem(nID), rString);
 }
 
 void CWnd::SetDlgItemText(int nID, const char* pszText)
@@ -58,23 +52,15 @@ void CWnd::SetWindowText(const char* pszText)
     ::SetWindowTextA(m_hWnd, pszText);
 }
 
-void CWnd::GetWindowText(CString& rString) const
-{
-    const int nLength = ::GetWindowTextLengthA(m_hWnd);
-    std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
-    const int nCopied = ::GetWindowTextA(m_hWnd, buffer.data(), nLength + 1);
-    rString = CString(buffer.data(), nCopied);
-}
-
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 {
     return reinterpret_cast<HICON>(
         SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
 }
 
-void CWnd::CenterWindow(HWND hAlternateOwner)
+void CWnd::CenterWindow()
 {
-    const HWND hOwner = hAlternateOwner ? hAlternateOwner : ::GetWindow(m_hWnd, GW_OWNER);
+    const HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
     HWND hCentre = hOwner;
     if (hCentre != nullptr && (!::IsWindowVisible(hCentre) || ::IsIconic(hCentre)))
         hCentre = nullptr;
@@ -161,8 +147,9 @@ BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResul
         return TRUE;
     }
 
-    // Commands this window does not handle go on to the application, which
-    // is how F1's ID_HELP reaches CWinApp::OnHelp.
+    // Commands of code 0 that no map of this window lists go on to the
+    // application object's map. CWinApp's own map lists nothing: F1's
+    // ID_HELP reaches CWinApp::OnHelp where the application's class maps it.
     if (nMessage == WM_COMMAND && nCode == 0)
     {
         if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->OnCmdMsg(nID, nCode))
@@ -190,11 +177,23 @@ BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResul
 
 void CWnd::OnNcDestroy()
 {
+    Detach();
+}
+
+void CWnd::Detach()
+{
+    // The application never points at an object whose window is gone, or
+    // that is gone itself, also when its window was never made.
     if (CWinApp* pApp = CWinApp::Current(); pApp && pApp->m_pMainWnd == this)
         pApp->m_pMainWnd = nullptr;
-    ::RemovePropA(m_hWnd, kObjectProperty);
-    if (m_pfnSuper != nullptr)
+    // Only a window this object subclassed is given back: a control that
+    // DDX_Control merely bound keeps its procedure. A window that outlives
+    // its object must not call into freed memory.
+    if (m_pfnSuper != nullptr && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    {
         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::RemovePropA(m_hWnd, kObjectProperty);
+    }
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
@@ -207,7 +206,7 @@ void CWnd::SubclassWindow(HWND hWnd)
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
 }
 
-LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) noexcept
 {
     CWnd* pWnd = FromHandle(hWnd);
     if (pWnd == nullptr)
@@ -218,8 +217,19 @@ LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
     pWnd->m_msgCurrent = MSG{hWnd, nMessage, wParam, lParam, 0, {0, 0}};
 
     LRESULT result = 0;
-    if (!pWnd->OnWndMsg(nMessage, wParam, lParam, &result))
-        result = pWnd->Default();
+    try
+    {
+        if (!pWnd->OnWndMsg(nMessage, wParam, lParam, &result))
+            result = pWnd->Default();
+    }
+    catch (...)
+    {
+        result = 0;
+        // A paint that failed before it validated would be asked for again
+        // at once, for ever, and no timer or lower message would come through.
+        if (nMessage == WM_PAINT)
+            ::ValidateRect(hWnd, nullptr);
+    }
 
     if (nMessage == WM_NCDESTROY)
         pWnd->OnNcDestroy();

@@ -23,14 +23,14 @@ public:
 
     HWND m_hWnd = nullptr;
 
-    // The object attached to a window by this layer, or null.
+    // The object attached to a window by this layer, or null; public for
+    // tests only.
     static CWnd* FromHandle(HWND hWnd);
 
     // Texts. GetDlgItemText gives the control's whole text.
     int GetDlgItemText(int nID, CString& rString) const;
     void SetDlgItemText(int nID, const char* pszText);
     void SetWindowText(const char* pszText);
-    void GetWindowText(CString& rString) const;
     HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
 
     LRESULT SendMessage(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) const
@@ -44,13 +44,13 @@ public:
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     void GetClientRect(RECT* pRect) const { ::GetClientRect(m_hWnd, pRect); }
 
-    // Centres the window over hAlternateOwner, else over its owner when that
-    // is visible and not minimized, else over the work area of the owner's
-    // monitor (the window's own without an owner), and keeps it inside that
-    // work area.
-    void CenterWindow(HWND hAlternateOwner = nullptr);
+    // Centres the window over its owner when that is visible and not
+    // minimized, else over the work area of the owner's monitor (the
+    // window's own without an owner), and keeps it inside that work area.
+    void CenterWindow();
     // The top-left corner of `window` centred over `over` and moved, where
-    // it sticks out, back inside `work`; all in screen coordinates.
+    // it sticks out, back inside `work`; all in screen coordinates. Public
+    // for tests only.
     static POINT CentredPosition(const RECT& window, const RECT& over, const RECT& work);
 
     // Runs the data exchange: towards the controls (FALSE) or back from them
@@ -72,9 +72,16 @@ protected:
     // the window's own procedure stays beneath it for Default.
     void SubclassWindow(HWND hWnd);
 
-    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // No exception leaves it: one that a handler lets out (a failed
+    // allocation) ends that message as failed, since unwinding through the
+    // system's frames beneath it is undefined.
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) noexcept;
 
 private:
+    // Lets go of the window: its own procedure back, the object's property
+    // gone, the application's main window cleared if it was this object.
+    void Detach();
+
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent{};
 };

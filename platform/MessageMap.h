@@ -5,7 +5,9 @@
 // first, then in each base's, and the first entry that matches handles it;
 // what no table lists gets the window's ordinary processing (CWnd::Default).
 //
-// To use: put DECLARE_MESSAGE_MAP() in the class, and in its source file
+// To use: put DECLARE_MESSAGE_MAP() in the class (it leaves the class at
+// protected:, so members after it need their own access specifier), and in
+// its source file
 //
 //     BEGIN_MESSAGE_MAP(MainDialog, CDialog)
 //         ON_WM_PAINT(&MainDialog::OnPaint)
@@ -49,7 +51,8 @@ public:
     // The first entry of this object's map chain that matches, or null.
     const MessageMapEntry* FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const;
 
-    // Runs the handler of command nID (code 0) if the chain lists one.
+    // Runs the handler of the WM_COMMAND entry for nCode and nID if the
+    // chain lists one; FALSE when none does.
     BOOL OnCmdMsg(UINT nID, UINT nCode);
 
 protected:

@@ -44,9 +44,9 @@ public:
         const int nCount = m_list.GetCount();
         for (int i = 0; i < nCount; ++i)
         {
-            std::vector<char> buffer(static_cast<size_t>(m_list.GetLBTextLen(i)) + 1);
-            m_list.GetLBText(i, buffer.data());
-            entries.emplace_back(buffer.data());
+            CString strEntry;
+            m_list.GetLBText(i, strEntry);
+            entries.push_back(strEntry.Str());
         }
         return entries;
     }

@@ -39,9 +39,9 @@ std::vector<std::string> Entries(const CComboBox& list)
     std::vector<std::string> entries;
     for (int i = 0; i < list.GetCount(); ++i)
     {
-        std::vector<char> buffer(static_cast<size_t>(list.GetLBTextLen(i)) + 1);
-        list.GetLBText(i, buffer.data());
-        entries.emplace_back(buffer.data());
+        CString strEntry;
+        list.GetLBText(i, strEntry);
+        entries.push_back(strEntry.Str());
     }
     return entries;
 }
