@@ -86,7 +86,7 @@ PostQuitMessage ReleaseDC RemovePropA RemovePropW ScreenToClient SendDlgItemMess
 SendDlgItemMessageW SendMessageA SendMessageW SetDlgItemTextA SetDlgItemTextW SetFocus
 SetForegroundWindow SetPropA SetPropW SetWindowLongA SetWindowLongW SetWindowPos SetWindowTextA
 SetWindowTextW ShowWindow SystemParametersInfoA SystemParametersInfoW TranslateMessage
-UpdateWindow wsprintfA wsprintfW
+UpdateWindow ValidateRect wsprintfA wsprintfW
 
 [version.dll]
 GetFileVersionInfoA GetFileVersionInfoSizeA GetFileVersionInfoSizeW GetFileVersionInfoW
