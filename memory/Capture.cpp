@@ -1,6 +1,7 @@
 #include "memory/Capture.h"
 
 #include "memory/HexValue.h"
+#include "memory/LastError.h"
 #include "platform/Handle.h"
 
 #include <windows.h>

@@ -1,4 +1,3 @@
-#include "memory/Capture.h"
 #include "memory/LastError.h"
 
 #include "WineOrWindows.h"
