@@ -1,5 +1,6 @@
 #include "memory/Capture.h"
 
+#include "memory/DebugPrivilege.h"
 #include "memory/HexValue.h"
 #include "memory/LastError.h"
 #include "platform/Handle.h"

@@ -32,8 +32,3 @@ protected:
 // opened, nothing allocated. Every other outcome is reported on `status`.
 CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize,
                             StatusOutput& status);
-
-// Enables "SeDebugPrivilege" in this process's token, so that processes of
-// other users can be opened. Failures are ignored: the capture goes on and
-// finds out when it opens the process. The privilege is never disabled again.
-void EnableDebugPrivilege();
