@@ -4,7 +4,7 @@
 PRESETS := mingw host
 EXE     := build/mingw/app/Kavoster.exe
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench format clean
 
 all: build
 
@@ -28,6 +28,13 @@ test: build
 bench: build
 	cmake --build --preset host --target bench
 	cmake --build --preset mingw --target bench
+
+# Our own C and C++ sources as git knows them: nothing under build/, nothing
+# of GoogleTest's. Debian's package is clang-format.
+CLANG_FORMAT ?= clang-format
+format:
+	@command -v $(CLANG_FORMAT) >/dev/null || { echo "make format needs $(CLANG_FORMAT) (apt-get install clang-format)"; exit 1; }
+	git ls-files -z -- '*.c' '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i
 
 clean:
 	rm -rf build

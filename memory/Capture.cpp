@@ -1,6 +1,9 @@
 #include "memory/Capture.h"
 
+#include "memory/DebugPrivilege.h"
 #include "memory/HexValue.h"
+#include "memory/LastError.h"
+#include "memory/ProcessLabel.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -27,11 +30,10 @@ CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const cha
 {
     CapturedBlock block;
 
-    // Only the identifier at the head of the entry is read; " - name" is ignored.
     uint32_t processId = 0;
     uint32_t base = 0;
     uint32_t size = 0;
-    if (pszEntry == nullptr || *pszEntry == '\0' || !ParseHexValue(pszEntry, processId))
+    if (!ParseProcessLabel(pszEntry, processId))
         return block;
     if (!ParseHexValue(pszBase, base) || !ParseHexValue(pszSize, size))
         return block;

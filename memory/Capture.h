@@ -32,16 +32,3 @@ protected:
 // opened, nothing allocated. Every other outcome is reported on `status`.
 CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize,
                             StatusOutput& status);
-
-// Writes the system's message text for the calling thread's last error code
-// into `szText`, carriage return and line feed included. A text of more than
-// 255 characters keeps its first 255. When the system has no text for the code
-// the area is left as the caller set it, so the caller puts an empty text there
-// first. Call it directly after the failing call: anything in between may
-// change the last error.
-void FormatLastError(char (&szText)[256]);
-
-// Enables "SeDebugPrivilege" in this process's token, so that processes of
-// other users can be opened. Failures are ignored: the capture goes on and
-// finds out when it opens the process. The privilege is never disabled again.
-void EnableDebugPrivilege();

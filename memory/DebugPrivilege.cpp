@@ -1,4 +1,5 @@
-#include "memory/Capture.h"
+#include "memory/DebugPrivilege.h"
+
 #include "platform/Handle.h"
 
 #include <windows.h>

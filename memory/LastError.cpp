@@ -1,6 +1,5 @@
 #include "memory/LastError.h"
 
-#include "memory/Capture.h"
 #include "platform/Handle.h"
 
 #include <windows.h>

@@ -6,8 +6,13 @@
 
 #include "platform/CComboBox.h"
 
+struct SnapshotSteps;
+
 // Rebuilds the list from a new snapshot; the list is left with no selection.
 void FillProcessList(CComboBox& list);
+
+// The same over a snapshot taken and walked with `steps` (ProcessSnapshot.h).
+void FillProcessList(CComboBox& list, const SnapshotSteps& steps);
 
 // The whole text of the selected entry, or the empty text when none is
 // selected; never what was typed into the box's edit field.

@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "platform/CComboBox.h"
 #include "platform/Handle.h"
 
 // What the process list reads of each entry depends on this record being the
@@ -49,6 +48,3 @@ private:
     const SnapshotSteps& m_steps;
     SnapshotHandle m_hSnapshot;
 };
-
-// FillProcessList over a snapshot taken and walked with `steps`.
-void FillProcessList(CComboBox& list, const SnapshotSteps& steps);

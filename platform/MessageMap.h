@@ -122,6 +122,9 @@ template <auto pmf> LRESULT Message(CCmdTarget* p, WPARAM w, LPARAM l)
 
 } // namespace messagemap_detail
 
+// Each macro stays one line, as the table entry it makes does; the
+// formatter would break the long ones.
+// clang-format off
 #define DECLARE_MESSAGE_MAP() public: const MessageMap* GetMessageMap() const override; protected: static const MessageMap messageMap; static const MessageMapEntry messageEntries[];
 #define BEGIN_MESSAGE_MAP(theClass, baseClass) const MessageMap* theClass::GetMessageMap() const { return &theClass::messageMap; } const MessageMap theClass::messageMap = {&baseClass::messageMap, theClass::messageEntries}; const MessageMapEntry theClass::messageEntries[] = {
 #define END_MESSAGE_MAP() {0, 0, 0, nullptr}};
@@ -135,3 +138,4 @@ template <auto pmf> LRESULT Message(CCmdTarget* p, WPARAM w, LPARAM l)
 #define ON_WM_QUERYDRAGICON(pmf) {WM_QUERYDRAGICON, 0, 0, &messagemap_detail::QueryDragIcon<pmf>},
 #define ON_WM_MOUSEWHEEL(pmf) {WM_MOUSEWHEEL, 0, 0, &messagemap_detail::MouseWheel<pmf>},
 #define ON_MESSAGE(message, pmf) {static_cast<UINT>(message), 0, 0, &messagemap_detail::Message<pmf>},
+// clang-format on

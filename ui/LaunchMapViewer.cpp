@@ -130,9 +130,8 @@ void MainDialog::LaunchMapViewer()
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
 
+    // No selection gives the empty text, which the parse refuses.
     const std::string entry = SelectedProcessLabel(m_cbProcess);
-    if (entry.empty())
-        return;
     uint32_t processId = 0;
     if (!ParseProcessLabel(entry.c_str(), processId))
         return;
@@ -150,9 +149,9 @@ void MainDialog::LaunchMapViewer()
         status.Write("Failed to execute VMMAP");
         return;
     }
-    // The viewer lives on its own: neither waited for nor watched.
-    ProcessHandle process(started.hProcess);
-    ThreadHandle thread(started.hThread);
-    process.reset();
-    thread.reset();
+    // The viewer lives on its own: neither waited for nor watched. Owners go
+    // in reverse order, so the process's handle is closed first, then the
+    // thread's.
+    const ThreadHandle thread(started.hThread);
+    const ProcessHandle process(started.hProcess);
 }

@@ -41,20 +41,22 @@ TEST(Program, ShowsItsDialogWhateverItsCommandLineAndEndsWhenItCloses)
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i << ": arguments \"" << c.pszArguments << "\", ended by "
+                                        << c.pszHow);
         KavosterProcess kavoster({.arguments = c.pszArguments});
-        ASSERT_TRUE(kavoster.IsReady()) << "case " << i << ": " << kavoster.Failure();
+        ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
 
-        EXPECT_EQ(kavoster.Text(IDC_BASE), "0x00400000") << "case " << i << ": " << c.pszArguments;
-        EXPECT_EQ(kavoster.Text(IDC_SIZE), "0x00001000") << "case " << i;
-        EXPECT_EQ(kavoster.Text(IDC_FILENAME), "dump.txt") << "case " << i;
-        EXPECT_EQ(kavoster.Text(IDC_STATUS), "") << "case " << i;
+        EXPECT_EQ(kavoster.Text(IDC_BASE), "0x00400000");
+        EXPECT_EQ(kavoster.Text(IDC_SIZE), "0x00001000");
+        EXPECT_EQ(kavoster.Text(IDC_FILENAME), "dump.txt");
+        EXPECT_EQ(kavoster.Text(IDC_STATUS), "");
         // The first entry is selected, so the edit field shows a label.
-        EXPECT_EQ(kavoster.Text(IDC_PROCESS).rfind("0x", 0), 0u) << "case " << i << ": " << kavoster.Text(IDC_PROCESS);
+        EXPECT_EQ(kavoster.Text(IDC_PROCESS).rfind("0x", 0), 0u) << kavoster.Text(IDC_PROCESS);
 
         c.pfnEnd(kavoster.Main());
         DWORD dwExitCode = 1234;
-        EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "case " << i << ": " << c.pszHow << " did not end it";
-        EXPECT_EQ(dwExitCode, 0u) << "case " << i << ": " << c.pszHow;
+        EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "it did not end";
+        EXPECT_EQ(dwExitCode, 0u);
     }
 }
 
@@ -91,16 +93,17 @@ TEST(Program, OpensItsAboutBoxFromTheSystemMenuCommand)
 
     for (int nTime = 0; nTime < 2; ++nTime)
     {
+        SCOPED_TRACE(testing::Message() << "time " << nTime);
         ::PostMessageA(hMain, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
         const HWND hAbout = kavoster.WaitForOwnedDialog(IDC_VERSION);
-        ASSERT_NE(hAbout, nullptr) << "time " << nTime << ": no about box";
-        EXPECT_EQ(WindowText(hAbout), "About Kavoster") << "time " << nTime;
-        EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2") << "time " << nTime;
-        EXPECT_FALSE(::IsWindowEnabled(hMain)) << "time " << nTime;
+        ASSERT_NE(hAbout, nullptr) << "no about box";
+        EXPECT_EQ(WindowText(hAbout), "About Kavoster");
+        EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2");
+        EXPECT_FALSE(::IsWindowEnabled(hMain));
         PostClick(hAbout, IDOK);
-        EXPECT_TRUE(kavoster.WaitUntilClosed(hAbout)) << "time " << nTime;
+        EXPECT_TRUE(kavoster.WaitUntilClosed(hAbout));
         Sync(hMain);
-        EXPECT_TRUE(::IsWindowEnabled(hMain)) << "time " << nTime;
+        EXPECT_TRUE(::IsWindowEnabled(hMain));
     }
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
     EXPECT_TRUE(kavoster.WaitForExit());

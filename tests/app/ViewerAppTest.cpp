@@ -50,6 +50,7 @@ TEST(ViewerApp, InitInstanceRunsTheMainDialogAsTheMainWindowAndGivesFalse)
     } endings[] = {{"close box", WM_CLOSE, 0}, {"Cancel", WM_COMMAND, IDCANCEL}, {"OK", WM_COMMAND, IDOK}};
     for (size_t i = 0; i < std::size(endings); ++i)
     {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << endings[i].pszHow);
         MainDialog* pMain = nullptr;
         HWND hMain = nullptr;
         DialogSteps steps;
@@ -57,16 +58,16 @@ TEST(ViewerApp, InitInstanceRunsTheMainDialogAsTheMainWindowAndGivesFalse)
             .Then([&] {
                 pMain = dynamic_cast<MainDialog*>(g_app.m_pMainWnd);
                 hMain = g_app.m_pMainWnd->m_hWnd;
-                EXPECT_EQ(WindowText(hMain), "Kavoster") << "case " << i;
-                EXPECT_EQ(::GetWindow(hMain, GW_OWNER), nullptr) << "case " << i;
-                EXPECT_TRUE(::IsWindowUnicode(hMain)) << "case " << i << ": the main dialog became an ANSI window";
+                EXPECT_EQ(WindowText(hMain), "Kavoster");
+                EXPECT_EQ(::GetWindow(hMain, GW_OWNER), nullptr);
+                EXPECT_TRUE(::IsWindowUnicode(hMain)) << "the main dialog became an ANSI window";
                 ::PostMessageA(hMain, endings[i].nMessage, endings[i].wParam, 0);
             })
             .Otherwise([] { EndAllDialogs(-7); });
-        EXPECT_EQ(g_app.InitInstance(), FALSE) << "case " << i << ": " << endings[i].pszHow;
-        EXPECT_NE(pMain, nullptr) << "case " << i << ": the main window was no MainDialog";
-        EXPECT_FALSE(::IsWindow(hMain)) << "case " << i;
-        EXPECT_EQ(g_app.m_pMainWnd, nullptr) << "case " << i << ": the pointer outlived the dialog";
+        EXPECT_EQ(g_app.InitInstance(), FALSE);
+        EXPECT_NE(pMain, nullptr) << "the main window was no MainDialog";
+        EXPECT_FALSE(::IsWindow(hMain));
+        EXPECT_EQ(g_app.m_pMainWnd, nullptr) << "the pointer outlived the dialog";
     }
 }
 

@@ -230,9 +230,10 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
     for (size_t i = 0; i < std::size(kBadInputs); ++i) {
         const BadInput& input = kBadInputs[i];
         const std::string where = "case " + std::to_string(i) + " (" + input.pszWhat + ")";
-        ASSERT_TRUE(kavoster.IsRunning()) << "Kavoster has ended before " << where;
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(kavoster.IsRunning()) << "Kavoster has ended before this case";
         const TempFolder caseFolder(folder.Path());
-        ASSERT_TRUE(caseFolder.IsReady()) << where;
+        ASSERT_TRUE(caseFolder.IsReady());
 
         // The file as it was before, where the case's name can hold one.
         const std::string fileName = CaseFileName(caseFolder, input.name);
@@ -241,10 +242,10 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         const bool bFileBefore = input.name != Name::MissingFolder && input.name != Name::Folder &&
                                  input.name != Name::BadCharacters && input.name != Name::Unwritable;
         if (bFileBefore) {
-            ASSERT_TRUE(WriteWholeFile(caseFile, before)) << where;
+            ASSERT_TRUE(WriteWholeFile(caseFile, before));
         }
         if (input.name == Name::ReadOnly) {
-            ASSERT_TRUE(SetFileAttributesA(caseFile.c_str(), FILE_ATTRIBUTE_READONLY)) << where;
+            ASSERT_TRUE(SetFileAttributesA(caseFile.c_str(), FILE_ATTRIBUTE_READONLY));
             // Wine keeps the attribute in the Unix file mode, which root may
             // write through: then the case shows nothing.
             if (FileHandle(CreateFileA(caseFile.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))) {
@@ -259,14 +260,14 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         const std::vector<std::string> entriesBefore = OtherEntries(folder.Path());
         DeleteFileA(record.c_str());
         if (input.bMapViewerThere) {
-            ASSERT_TRUE(PlaceMapViewer(folder.Path())) << where;
+            ASSERT_TRUE(PlaceMapViewer(folder.Path()));
         } else {
             DeleteFileA(folder.File(kMapViewerName).c_str());
         }
 
         switch (input.pick) {
-        case Pick::Target: ASSERT_TRUE(kavoster.SelectEntry(session.m_target.EntryText())) << where; break;
-        case Pick::Ended: ASSERT_TRUE(kavoster.SelectEntry(session.m_strEndedEntry)) << where; break;
+        case Pick::Target: ASSERT_TRUE(kavoster.SelectEntry(session.m_target.EntryText())); break;
+        case Pick::Ended: ASSERT_TRUE(kavoster.SelectEntry(session.m_strEndedEntry)); break;
         case Pick::None: kavoster.ClearSelection(); break;
         }
         kavoster.SetText(IDC_BASE, input.pszBase);
@@ -283,17 +284,17 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         if (input.bViewOpens) {
             kavoster.PostClick(button);
             const HWND hView = kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
-            ASSERT_NE(hView, nullptr) << where << ": no hex view; status: " << kavoster.Text(IDC_STATUS);
+            ASSERT_NE(hView, nullptr) << "no hex view; status: " << kavoster.Text(IDC_STATUS);
             const DirectRead direct = ReadDirectly(session.m_target.Id(), base, size);
-            EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), PageOf(direct, size, 0)) << where;
+            EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), PageOf(direct, size, 0));
             TurnWheel(hView, -120);
             ClickSpinArrow(GetDlgItem(hView, IDC_SPIN), SpinArrow::Lower);
-            EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), PageOf(direct, size, 0)) << where << ", after paging";
+            EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), PageOf(direct, size, 0)) << "after paging";
             PostKey(hView, VK_ESCAPE);
-            ASSERT_TRUE(kavoster.WaitUntilClosed(hView)) << where;
+            ASSERT_TRUE(kavoster.WaitUntilClosed(hView));
         } else if (!kavoster.Click(button)) {
             // A window opened where none may: close it so the table goes on.
-            ADD_FAILURE() << where << ": the command did not return within " << kWindowTimeoutMs << " ms";
+            ADD_FAILURE() << "the command did not return within " << kWindowTimeoutMs << " ms";
             if (const HWND hOpened = kavoster.WaitForOwnedDialog())
                 PostKey(hOpened, VK_ESCAPE);
         }
@@ -301,44 +302,42 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         if (input.name == Name::ReadOnly)
             SetFileAttributesA(caseFile.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-        ASSERT_TRUE(kavoster.IsRunning()) << where << ": Kavoster has ended";
+        ASSERT_TRUE(kavoster.IsRunning()) << "Kavoster has ended";
         const std::string status = kavoster.Text(IDC_STATUS);
         const DirectRead direct = bParses ? ReadDirectly(session.m_target.Id(), base, size) : DirectRead();
         switch (input.status) {
-        case Status::Unchanged: EXPECT_EQ(status, earlier) << where; break;
-        case Status::Exact: EXPECT_EQ(status, input.pszStatus) << where; break;
+        case Status::Unchanged: EXPECT_EQ(status, earlier); break;
+        case Status::Exact: EXPECT_EQ(status, input.pszStatus); break;
         case Status::ReadFailed:
-            EXPECT_FALSE(direct.m_bOk) << where << ": the test's own read succeeds";
-            EXPECT_EQ(status, ReadErrorStatus(direct.m_dwError)) << where;
+            EXPECT_FALSE(direct.m_bOk) << "the test's own read succeeds";
+            EXPECT_EQ(status, ReadErrorStatus(direct.m_dwError));
             break;
         case Status::AsTheSystemReads:
-            EXPECT_EQ(status, direct.m_bOk ? kDumpDone : ReadErrorStatus(direct.m_dwError)) << where;
+            EXPECT_EQ(status, direct.m_bOk ? kDumpDone : ReadErrorStatus(direct.m_dwError));
             break;
         }
 
         const std::optional<Bytes> after = ReadWholeFile(caseFile);
         if (input.command == Command::Dump && input.status == Status::AsTheSystemReads && direct.m_bOk) {
-            EXPECT_TRUE(after.has_value() && *after == direct.m_bytes) << where << ": the file holds "
-                                                                       << (after ? after->size() : 0) << " bytes";
+            EXPECT_TRUE(after.has_value() && *after == direct.m_bytes)
+                << "the file holds " << (after ? after->size() : 0) << " bytes";
         } else if (input.file == File::LeftEmpty) {
-            EXPECT_TRUE(after.has_value() && after->empty()) << where;
+            EXPECT_TRUE(after.has_value() && after->empty());
         } else if (bFileBefore) {
-            EXPECT_TRUE(after.has_value() && *after == before) << where << ": the file was touched";
+            EXPECT_TRUE(after.has_value() && *after == before) << "the file was touched";
         } else {
-            EXPECT_FALSE(after.has_value()) << where << ": a file was made";
+            EXPECT_FALSE(after.has_value()) << "a file was made";
         }
-        EXPECT_EQ(FolderEntries(caseFolder.Path()), std::vector<std::string>(bFileBefore ? 1 : 0, "case.bin"))
-            << where;
+        EXPECT_EQ(FolderEntries(caseFolder.Path()), std::vector<std::string>(bFileBefore ? 1 : 0, "case.bin"));
         EXPECT_EQ(OtherEntries(folder.Path()), entriesBefore)
-            << where << ": something was made in Kavoster's current folder";
+            << "something was made in Kavoster's current folder";
 
         if (input.command == Command::VmMap) {
             const std::optional<std::string> recorded =
                 input.bMapViewerThere ? WaitForRecord(record, kWindowTimeoutMs) : std::nullopt;
             if (input.bMapViewerThere) {
                 EXPECT_EQ(recorded.value_or("<nothing recorded>"),
-                          "\"14 VMMap.exe\" " + std::to_string(session.m_dwEndedId))
-                    << where;
+                          "\"14 VMMap.exe\" " + std::to_string(session.m_dwEndedId));
             }
             kavoster.EndChildren();
         }
@@ -374,14 +373,16 @@ TEST(BadInput, TypedAndPastedTextsStopAtEachFieldsLimit)
     };
     for (size_t i = 0; i < std::size(limits); ++i) {
         const FieldLimit& limit = limits[i];
+        SCOPED_TRACE(testing::Message() << "limit " << i << ": control " << limit.nField << ", "
+                                        << (limit.how == Entering::Typed ? "typed" : "pasted"));
         const HWND hField = kavoster.Item(limit.nField);
         if (limit.how == Entering::Typed) {
             kavoster.SetText(limit.nField, "");
             TypeChars(hField, limit.text);
         } else {
-            ASSERT_TRUE(PasteText(hField, limit.text)) << "limit " << i << ": the clipboard cannot be set";
+            ASSERT_TRUE(PasteText(hField, limit.text)) << "the clipboard cannot be set";
         }
-        EXPECT_EQ(kavoster.Text(limit.nField), limit.expected) << "limit " << i;
+        EXPECT_EQ(kavoster.Text(limit.nField), limit.expected);
     }
     EXPECT_TRUE(kavoster.IsRunning());
 }

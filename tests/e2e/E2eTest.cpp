@@ -175,12 +175,13 @@ TEST_F(EndToEnd, HexViewShowsTheCapturedRangeAndPagesByWheelAndArrows)
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         const PagingStep& step = steps[i];
+        SCOPED_TRACE(testing::Message() << "step " << i << ": " << step.pszWhat);
         if (step.nWheel != 0)
             TurnWheel(hView, step.nWheel);
         else
             ClickSpinArrow(hSpin, step.arrow);
         EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), FormatHexPage(direct.m_bytes.data(), size, step.nOffset).value())
-            << "step " << i << ": " << step.pszWhat << ", expected offset " << step.nOffset;
+            << "expected offset " << step.nOffset;
     }
     for (int i = 0; i < 9; ++i)
         ClickSpinArrow(hSpin, SpinArrow::Lower);
@@ -212,15 +213,19 @@ TEST_F(EndToEnd, HexViewClosesByEscapeEnterAndItsCloseBoxAndOpensAgain)
     KavosterProcess& kavoster = *m_kavoster;
     // Readable on Windows too, which does not read through the no-access page.
     SelectTarget(kPatternBase, kPatternSize);
-    const CloseBy ways[] = {CloseBy::Escape, CloseBy::Enter, CloseBy::CloseBox};
+    const struct {
+        CloseBy by;
+        const char* pszHow;
+    } ways[] = {{CloseBy::Escape, "Escape"}, {CloseBy::Enter, "Enter"}, {CloseBy::CloseBox, "the close box"}};
     for (size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(testing::Message() << "way " << i << ": " << ways[i].pszHow);
         kavoster.PostClick(IDC_HEXVIEW);
         const HWND hView = kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
-        ASSERT_NE(hView, nullptr) << "way " << i << ": no hex view; status: " << kavoster.Text(IDC_STATUS);
-        CloseWindow(hView, ways[i]);
-        EXPECT_TRUE(kavoster.WaitUntilClosed(hView)) << "way " << i;
-        EXPECT_TRUE(IsWindowEnabled(kavoster.Main())) << "way " << i;
-        EXPECT_TRUE(kavoster.IsRunning()) << "way " << i;
+        ASSERT_NE(hView, nullptr) << "no hex view; status: " << kavoster.Text(IDC_STATUS);
+        CloseWindow(hView, ways[i].by);
+        EXPECT_TRUE(kavoster.WaitUntilClosed(hView));
+        EXPECT_TRUE(IsWindowEnabled(kavoster.Main()));
+        EXPECT_TRUE(kavoster.IsRunning());
     }
 }
 
@@ -262,15 +267,16 @@ TEST_F(EndToEnd, TheSystemMenuOpensTheAboutBoxWithTheProgramsVersion)
     const WPARAM commands[] = {IDM_ABOUTBOX, IDM_ABOUTBOX + 1};
     const CloseBy ways[] = {CloseBy::OkButton, CloseBy::Escape};
     for (size_t i = 0; i < std::size(commands); ++i) {
+        SCOPED_TRACE(testing::Message() << "opening " << i << ", command " << commands[i]);
         PostMessageA(kavoster.Main(), WM_SYSCOMMAND, commands[i], 0);
         const HWND hAbout = kavoster.WaitForOwnedDialog(IDC_VERSION);
-        ASSERT_NE(hAbout, nullptr) << "opening " << i << ": no about box";
-        EXPECT_EQ(WindowText(hAbout), "About Kavoster") << "opening " << i;
-        EXPECT_EQ(ItemText(hAbout, IDC_VERSION), kVersionLabel) << "opening " << i;
-        EXPECT_FALSE(IsWindowEnabled(kavoster.Main())) << "opening " << i;
+        ASSERT_NE(hAbout, nullptr) << "no about box";
+        EXPECT_EQ(WindowText(hAbout), "About Kavoster");
+        EXPECT_EQ(ItemText(hAbout, IDC_VERSION), kVersionLabel);
+        EXPECT_FALSE(IsWindowEnabled(kavoster.Main()));
         CloseWindow(hAbout, ways[i]);
-        EXPECT_TRUE(kavoster.WaitUntilClosed(hAbout)) << "opening " << i;
-        EXPECT_TRUE(IsWindowEnabled(kavoster.Main())) << "opening " << i;
+        EXPECT_TRUE(kavoster.WaitUntilClosed(hAbout));
+        EXPECT_TRUE(IsWindowEnabled(kavoster.Main()));
     }
     EXPECT_TRUE(kavoster.IsRunning());
 }
@@ -323,11 +329,11 @@ TEST(EndToEndExit, EveryWayOfClosingTheMainDialogEndsTheProgram)
         {"the close box", [](const KavosterProcess& k) { PostMessageA(k.Main(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (size_t i = 0; i < std::size(endings); ++i) {
+        SCOPED_TRACE(testing::Message() << "ending " << i << ": " << endings[i].pszWhat);
         KavosterProcess kavoster({.currentFolder = folder.Path()});
-        ASSERT_TRUE(kavoster.IsReady()) << "ending " << i << ": " << kavoster.Failure();
+        ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
         endings[i].end(kavoster);
-        EXPECT_TRUE(kavoster.WaitForExit()) << "ending " << i << ", " << endings[i].pszWhat
-                                            << ": still running after " << kExitTimeoutMs << " ms";
+        EXPECT_TRUE(kavoster.WaitForExit()) << "still running after " << kExitTimeoutMs << " ms";
     }
 }
 

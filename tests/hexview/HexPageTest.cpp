@@ -50,11 +50,12 @@ TEST(FormatHexPage, FullPageIsThirtyTwoLinesOfSeventyFive)
                                "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF\n");
     for (std::size_t k = 0; k < kHexPageLines; ++k)
     {
+        SCOPED_TRACE(testing::Message() << "line " << k);
         char offset[16];
         std::snprintf(offset, sizeof offset, "%08zX:", k * 16);
-        EXPECT_EQ(Line(*page, k).substr(0, 9), offset) << "line " << k;
-        EXPECT_EQ(Line(*page, k)[57], '|') << "line " << k;
-        EXPECT_EQ(Line(*page, k)[74], '\n') << "line " << k;
+        EXPECT_EQ(Line(*page, k).substr(0, 9), offset);
+        EXPECT_EQ(Line(*page, k)[57], '|');
+        EXPECT_EQ(Line(*page, k)[74], '\n');
     }
 }
 
@@ -77,9 +78,10 @@ TEST(FormatHexPage, LinesStepSixteenFromAnUnalignedOffset)
                                "\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF    \n");
     for (std::size_t k = 0; k < kHexPageLines; ++k)
     {
+        SCOPED_TRACE(testing::Message() << "line " << k);
         char offset[16];
         std::snprintf(offset, sizeof offset, "%08zX:", 4 + k * 16);
-        EXPECT_EQ(Line(*page, k).substr(0, 9), offset) << "line " << k;
+        EXPECT_EQ(Line(*page, k).substr(0, 9), offset);
     }
 }
 
@@ -131,7 +133,9 @@ TEST(FormatHexPage, NullBytesOrOffsetPastTheEndGiveNoPage)
     int index = 0;
     for (const Case& c : cases)
     {
-        EXPECT_EQ(FormatHexPage(c.pData, c.nSize, c.nOffset), std::nullopt) << "case " << index;
+        SCOPED_TRACE(testing::Message() << "case " << index << ": " << (c.pData ? "block" : "null") << ", size "
+                                        << c.nSize << ", offset " << c.nOffset);
+        EXPECT_EQ(FormatHexPage(c.pData, c.nSize, c.nOffset), std::nullopt);
         ++index;
     }
 }
@@ -148,11 +152,12 @@ TEST(FormatHexPage, CharacterColumnFollowsIsPrintableByte)
     };
     for (std::size_t k = 0; k < 16; ++k)
     {
+        SCOPED_TRACE(testing::Message() << "line " << k);
         std::string chars = expected[k];
         if (k >= 8) // 0x80 to 0xFF show as themselves
             for (std::size_t i = 0; i < 16; ++i)
                 chars += static_cast<char>(k * 16 + i);
-        EXPECT_EQ(Line(*page, k).substr(kHexCharsStart, 16), chars) << "line " << k;
+        EXPECT_EQ(Line(*page, k).substr(kHexCharsStart, 16), chars);
     }
     EXPECT_EQ(Line(*page, 0), kLine00);
 }

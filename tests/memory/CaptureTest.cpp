@@ -86,17 +86,19 @@ TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
         {kGuardedBase, kPageSize},
     };
     for (size_t i = 0; i < std::size(ranges); ++i) {
+        SCOPED_TRACE(testing::Message() << "range " << i << ", " << HexText(ranges[i].m_nBase) << " size "
+                                        << HexText(ranges[i].m_nSize));
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."})) << "range " << i;
-        ASSERT_TRUE(block) << "range " << i;
-        ASSERT_EQ(block.m_nCount, ranges[i].m_nSize) << "range " << i;
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."}));
+        ASSERT_TRUE(block);
+        ASSERT_EQ(block.m_nCount, ranges[i].m_nSize);
         uint32_t nWrong = 0;
         for (uint32_t offset = 0; offset < block.m_nCount; ++offset) {
             if (block.m_pData[offset] != PatternByte(ranges[i].m_nBase + offset))
                 ++nWrong;
         }
-        EXPECT_EQ(nWrong, 0u) << "range " << i << ": bytes differing from the target's";
+        EXPECT_EQ(nWrong, 0u) << "bytes differing from the target's";
     }
 }
 
@@ -115,27 +117,28 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
     const uint32_t nBlockEnd = kPatternBase + kPatternSize;
     const bool bWine = RunsOnWine();
     for (size_t i = 0; i < std::size(ranges); ++i) {
+        SCOPED_TRACE(testing::Message() << "range " << i << ", " << HexText(ranges[i].m_nBase) << " size "
+                                        << HexText(ranges[i].m_nSize));
         const DirectRead direct = ReadDirectly(m_target.Id(), ranges[i].m_nBase, ranges[i].m_nSize);
-        ASSERT_FALSE(direct.m_bOk) << "range " << i << ": the fixture's range should not be readable";
+        ASSERT_FALSE(direct.m_bOk) << "the fixture's range should not be readable";
         // Where the two differ: Wine fails the read with ERROR_NOACCESS and
         // reports 0 bytes read; Windows fails it with ERROR_PARTIAL_COPY and
         // reports the part it read, which lies within the block.
         const uint32_t cbReadable =
             ranges[i].m_nBase < nBlockEnd ? std::min(ranges[i].m_nSize, nBlockEnd - ranges[i].m_nBase) : 0;
         if (bWine) {
-            EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_NOACCESS)) << "range " << i;
-            EXPECT_EQ(direct.m_cbRead, 0u) << "range " << i;
+            EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_NOACCESS));
+            EXPECT_EQ(direct.m_cbRead, 0u);
         } else {
-            EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_PARTIAL_COPY)) << "range " << i;
-            EXPECT_LE(direct.m_cbRead, cbReadable) << "range " << i;
+            EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_PARTIAL_COPY));
+            EXPECT_LE(direct.m_cbRead, cbReadable);
         }
 
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadFailedText(direct.m_dwError)}))
-            << "range " << i;
-        EXPECT_FALSE(block) << "range " << i;
-        EXPECT_EQ(block.m_nCount, 0u) << "range " << i;
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadFailedText(direct.m_dwError)}));
+        EXPECT_FALSE(block);
+        EXPECT_EQ(block.m_nCount, 0u);
     }
     // The system's text goes in untrimmed, line end and all: Wine's own
     // words under Wine, Windows' in the user's language on Windows.
@@ -164,20 +167,19 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
     };
     for (size_t i = 0; i < std::size(ranges); ++i) {
         const auto& range = ranges[i];
+        SCOPED_TRACE(testing::Message() << "range " << i << ": " << range.m_pszWhat);
         const DirectRead direct = ReadDirectly(m_target.Id(), range.m_nBase, range.m_nSize);
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(range.m_nBase, range.m_nSize);
         if (!direct.m_bOk) {
-            EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadFailedText(direct.m_dwError)}))
-                << i << ": " << range.m_pszWhat;
-            EXPECT_FALSE(block) << i << ": " << range.m_pszWhat;
+            EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadFailedText(direct.m_dwError)}));
+            EXPECT_FALSE(block);
             continue;
         }
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."})) << i << ": " << range.m_pszWhat;
-        ASSERT_TRUE(block) << i << ": " << range.m_pszWhat;
-        ASSERT_EQ(block.m_nCount, range.m_nSize) << i << ": " << range.m_pszWhat;
-        EXPECT_TRUE(std::equal(direct.m_bytes.begin(), direct.m_bytes.end(), block.m_pData.get()))
-            << i << ": " << range.m_pszWhat;
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."}));
+        ASSERT_TRUE(block);
+        ASSERT_EQ(block.m_nCount, range.m_nSize);
+        EXPECT_TRUE(std::equal(direct.m_bytes.begin(), direct.m_bytes.end(), block.m_pData.get()));
     }
 }
 
@@ -199,10 +201,11 @@ TEST_F(CaptureTest, OnlyTheIdentifierAtTheHeadOfTheEntryCounts)
         EntryText(m_target.Id(), "some other name.exe"),
     };
     for (size_t i = 0; i < std::size(entries); ++i) {
+        SCOPED_TRACE(testing::Message() << "entry " << i << ": \"" << entries[i] << "\"");
         m_status.m_texts.clear();
         const CapturedBlock block = CaptureMemory(entries[i].c_str(), HexText(kPatternBase).c_str(), "0x10", m_status);
-        EXPECT_TRUE(block) << i << ": \"" << entries[i] << "\"";
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."})) << i << ": \"" << entries[i] << "\"";
+        EXPECT_TRUE(block);
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."}));
     }
 
     uint32_t processId = 0;
@@ -229,12 +232,17 @@ TEST_F(CaptureTest, TextsThatDoNotParseEndSilently)
         {entry.c_str(), base.c_str(), "0x"},
         {entry.c_str(), base.c_str(), " 0x10"},
     };
+    // A thread's first SCOPED_TRACE makes GoogleTest open handles of its own,
+    // which it keeps: let that happen before counting.
+    { SCOPED_TRACE("before counting"); }
     const unsigned nHandlesBefore = CountOpenHandles();
     for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": \"" << cases[i].m_pszEntry << "\", \"" << cases[i].m_pszBase
+                                        << "\", \"" << cases[i].m_pszSize << "\"");
         const CapturedBlock block = CaptureMemory(cases[i].m_pszEntry, cases[i].m_pszBase, cases[i].m_pszSize, m_status);
-        EXPECT_FALSE(block) << "case " << i;
-        EXPECT_EQ(block.m_nCount, 0u) << "case " << i;
-        EXPECT_EQ(m_status.m_texts, Texts{}) << "case " << i;
+        EXPECT_FALSE(block);
+        EXPECT_EQ(block.m_nCount, 0u);
+        EXPECT_EQ(m_status.m_texts, Texts{});
     }
     EXPECT_EQ(CountOpenHandles(), nHandlesBefore);
 }
@@ -276,14 +284,18 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
         {ended.c_str(), "0x10", {"Cann't open process!"}},
     };
 
+    // A thread's first SCOPED_TRACE makes GoogleTest open handles of its own,
+    // which it keeps: let that happen before counting.
+    { SCOPED_TRACE("before counting"); }
     const unsigned nHandlesBefore = CountOpenHandles();
     const uint64_t cbCommittedBefore = CommittedPrivateBytes();
     for (int round = 0; round < 25; ++round) {
         for (size_t i = 0; i < std::size(paths); ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", path " << i << ": size " << paths[i].m_pszSize);
             m_status.m_texts.clear();
             const CapturedBlock block = CaptureMemory(paths[i].m_pszEntry, base.c_str(), paths[i].m_pszSize, m_status);
-            ASSERT_EQ(m_status.m_texts, paths[i].m_texts) << "round " << round << ", path " << i;
-            ASSERT_EQ(static_cast<bool>(block), i == 0) << "round " << round << ", path " << i;
+            ASSERT_EQ(m_status.m_texts, paths[i].m_texts);
+            ASSERT_EQ(static_cast<bool>(block), i == 0);
         }
     }
     EXPECT_EQ(CountOpenHandles(), nHandlesBefore);

@@ -1,4 +1,5 @@
 #include "memory/Capture.h"
+#include "memory/DebugPrivilege.h"
 
 #include "EndedProcess.h"
 #include "FieldTexts.h"

@@ -47,10 +47,11 @@ TEST_F(CopyMemoryToFileTest, WritesExactlyTheBlocksBytesWhateverItsSize)
 {
     const uint32_t sizes[] = {1, 15, 4096, 4097, 65536 + 7, 3 * kMiB + 1};
     for (size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ", " << sizes[i] << " bytes");
         const Bytes block = PatternBytes(sizes[i], static_cast<unsigned>(i));
         const std::string path = m_folder.File("dump" + std::to_string(i) + ".txt");
-        EXPECT_EQ(CopyMemoryToFile(block.data(), sizes[i], path.c_str()), 1) << "case " << i;
-        EXPECT_TRUE(SameBytes(ReadWholeFile(path), block)) << "case " << i << ", " << sizes[i] << " bytes";
+        EXPECT_EQ(CopyMemoryToFile(block.data(), sizes[i], path.c_str()), 1);
+        EXPECT_TRUE(SameBytes(ReadWholeFile(path), block));
     }
 }
 
@@ -90,8 +91,10 @@ TEST_F(CopyMemoryToFileTest, ANameThatCannotBeCreatedFailsAndCreatesNothing)
     GetCurrentDirectoryA(MAX_PATH, szSaved);
     ASSERT_TRUE(SetCurrentDirectoryA(m_folder.Path().c_str()));
     const Bytes block = PatternBytes(4096);
-    for (size_t i = 0; i < std::size(names); ++i)
-        EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, names[i].c_str()), 0) << "case " << i << ": " << names[i];
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << testing::PrintToString(names[i]));
+        EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, names[i].c_str()), 0);
+    }
     SetCurrentDirectoryA(szSaved);
     EXPECT_EQ(FolderEntries(m_folder.Path()), std::vector<std::string>{"folder"});
     EXPECT_TRUE(FolderEntries(m_folder.File("folder")).empty());

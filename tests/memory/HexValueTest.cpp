@@ -62,14 +62,15 @@ TEST(ParseHexValue, ReadsEachTextOfTheTable)
     int index = 0;
     for (const HexCase& c : kCases)
     {
+        SCOPED_TRACE(testing::Message() << "case " << index << " \"" << c.pszText << "\"");
         constexpr uint32_t kUntouched = 0xDEADBEEFu;
         uint32_t value = kUntouched;
         const bool accepted = ParseHexValue(c.pszText, value);
-        EXPECT_EQ(accepted, c.expected.has_value()) << "case " << index << " \"" << c.pszText << "\"";
+        EXPECT_EQ(accepted, c.expected.has_value());
         if (c.expected)
-            EXPECT_EQ(value, *c.expected) << "case " << index << " \"" << c.pszText << "\"";
+            EXPECT_EQ(value, *c.expected);
         else
-            EXPECT_EQ(value, kUntouched) << "case " << index << " \"" << c.pszText << "\": refused text changed the value";
+            EXPECT_EQ(value, kUntouched) << "refused text changed the value";
         ++index;
     }
 }

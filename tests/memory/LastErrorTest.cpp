@@ -1,4 +1,3 @@
-#include "memory/Capture.h"
 #include "memory/LastError.h"
 
 #include "WineOrWindows.h"
@@ -50,7 +49,7 @@ TEST(FormatLastError, GivesTheSystemsTextForTheLastErrorUntrimmed)
     const bool bWine = RunsOnWine();
     const bool bEnglish = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE("code " + std::to_string(cases[i].m_dwCode));
+        SCOPED_TRACE(testing::Message() << "case " << i << ", code " << cases[i].m_dwCode);
         FencedArea area;
         SetLastError(cases[i].m_dwCode);
         FormatLastError(area.m_szText);
@@ -72,11 +71,12 @@ TEST(FormatLastError, LeavesTheAreaAsItWasWhenTheSystemHasNoText)
 {
     const DWORD codes[] = {0x2000ABCD, ERROR_INVALID_ORDINAL};
     for (size_t i = 0; i < std::size(codes); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ", code " << codes[i]);
         FencedArea area;
         SetLastError(codes[i]);
         FormatLastError(area.m_szText);
-        EXPECT_STREQ(area.m_szText, "caller's text") << "case " << i << ", code " << codes[i];
-        EXPECT_TRUE(area.FencesIntact()) << "case " << i;
+        EXPECT_STREQ(area.m_szText, "caller's text");
+        EXPECT_TRUE(area.FencesIntact());
     }
 }
 
@@ -86,13 +86,14 @@ TEST(CopyMessageText, KeepsTheFirst255CharactersAndNeverWritesPastTheArea)
 {
     const size_t lengths[] = {0, 1, 254, 255, 256, 300, 4000};
     for (size_t i = 0; i < std::size(lengths); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ", length " << lengths[i]);
         std::string source;
         for (size_t n = 0; n < lengths[i]; ++n)
             source += static_cast<char>('a' + n % 26);
         FencedArea area;
         CopyMessageText(source.c_str(), area.m_szText);
-        EXPECT_EQ(std::string(area.m_szText), source.substr(0, 255)) << "length " << lengths[i];
-        EXPECT_TRUE(area.FencesIntact()) << "length " << lengths[i];
+        EXPECT_EQ(std::string(area.m_szText), source.substr(0, 255));
+        EXPECT_TRUE(area.FencesIntact());
     }
 }
 

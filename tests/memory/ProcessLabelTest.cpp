@@ -32,7 +32,8 @@ TEST(FormatProcessLabel, WritesEightUpperCaseDigitsThenTheName)
     int index = 0;
     for (const LabelCase& c : cases)
     {
-        EXPECT_EQ(FormatProcessLabel(c.dwProcessId, c.pszExeFile), c.pszLabel) << "case " << index;
+        SCOPED_TRACE(testing::Message() << "case " << index << ", \"" << c.pszLabel << "\"");
+        EXPECT_EQ(FormatProcessLabel(c.dwProcessId, c.pszExeFile), c.pszLabel);
         ++index;
     }
 }
@@ -96,9 +97,10 @@ TEST(ParseProcessLabel, FailsOnNoTextAndOnTextThatIsNoLabel)
     int index = 0;
     for (const char* pszText : texts)
     {
+        SCOPED_TRACE(testing::Message() << "case " << index << ", text " << testing::PrintToString(pszText));
         uint32_t id = 0x5A5A5A5A;
-        EXPECT_FALSE(ParseProcessLabel(pszText, id)) << "case " << index;
-        EXPECT_EQ(id, 0x5A5A5A5Au) << "case " << index;
+        EXPECT_FALSE(ParseProcessLabel(pszText, id));
+        EXPECT_EQ(id, 0x5A5A5A5Au);
         ++index;
     }
 }

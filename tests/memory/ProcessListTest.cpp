@@ -216,6 +216,7 @@ TEST(ProcessSnapshot, SkipsEveryEntryWithIdentifierZeroWhereverItStands)
     for (size_t i = 0; i < std::size(kSkipCases); ++i)
     {
         const SkipCase& c = kSkipCases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.pszWhere);
         ScopedFake fake(EntriesWithIds(c.ids));
         std::vector<DWORD> walked;
         HANDLE hSnapshot = nullptr;
@@ -230,10 +231,10 @@ TEST(ProcessSnapshot, SkipsEveryEntryWithIdentifierZeroWhereverItStands)
         // Asked first: once a failure has been printed, the value may name
         // some other object.
         const bool bStillOpen = IsOpenHandle(hSnapshot);
-        EXPECT_EQ(walked, c.expected) << "case " << i << ": " << c.pszWhere;
-        EXPECT_EQ(fake->calls, c.calls) << "case " << i << ": " << c.pszWhere << " (a First goes on as Next)";
-        EXPECT_EQ(hSnapshot, fake->hSnapshot) << "case " << i;
-        EXPECT_FALSE(bStillOpen) << "case " << i << ": the snapshot outlived its owner";
+        EXPECT_EQ(walked, c.expected);
+        EXPECT_EQ(fake->calls, c.calls) << "a First goes on as Next";
+        EXPECT_EQ(hSnapshot, fake->hSnapshot);
+        EXPECT_FALSE(bStillOpen) << "the snapshot outlived its owner";
     }
 }
 
@@ -242,6 +243,7 @@ TEST(FillProcessList, ListsTheLabelsInSnapshotOrderFromAPreparedRecordAndClosesT
     for (size_t i = 0; i < std::size(kSkipCases); ++i)
     {
         const SkipCase& c = kSkipCases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.pszWhere);
         ListWindow window;
         window.List().AddString("stale entry");
         window.List().SetCurSel(0);
@@ -252,14 +254,14 @@ TEST(FillProcessList, ListsTheLabelsInSnapshotOrderFromAPreparedRecordAndClosesT
         std::vector<std::string> expected;
         for (DWORD dwId : c.expected)
             expected.push_back(FormatProcessLabel(dwId, ("p" + std::to_string(dwId) + ".exe").c_str()));
-        EXPECT_EQ(window.Entries(), expected) << "case " << i << ": " << c.pszWhere;
-        EXPECT_EQ(fake->dwCreateFlags, static_cast<DWORD>(TH32CS_SNAPPROCESS)) << "case " << i;
-        EXPECT_EQ(fake->dwCreateProcessId, 0u) << "case " << i;
-        EXPECT_TRUE(fake->bFirstRecordPrepared) << "case " << i << ": dwSize 296 and every other byte 0";
-        EXPECT_FALSE(fake->bWrongHandle) << "case " << i;
-        EXPECT_FALSE(bStillOpen) << "case " << i << ": the snapshot outlived the fill";
-        EXPECT_EQ(window.List().GetCurSel(), CB_ERR) << "case " << i;
-        EXPECT_EQ(SelectedProcessLabel(window.List()), "") << "case " << i;
+        EXPECT_EQ(window.Entries(), expected);
+        EXPECT_EQ(fake->dwCreateFlags, static_cast<DWORD>(TH32CS_SNAPPROCESS));
+        EXPECT_EQ(fake->dwCreateProcessId, 0u);
+        EXPECT_TRUE(fake->bFirstRecordPrepared) << "dwSize 296 and every other byte 0";
+        EXPECT_FALSE(fake->bWrongHandle);
+        EXPECT_FALSE(bStillOpen) << "the snapshot outlived the fill";
+        EXPECT_EQ(window.List().GetCurSel(), CB_ERR);
+        EXPECT_EQ(SelectedProcessLabel(window.List()), "");
     }
 }
 
@@ -288,13 +290,14 @@ TEST(FillProcessList, TheLongestLabelIsListedReadBackAndParsedWhole)
     const uint32_t ids[] = {0xFFFFFFFF, 0xABCD0123};
     for (int i = 0; i < 2; ++i)
     {
+        SCOPED_TRACE(testing::Message() << "entry " << i << ", id " << std::hex << ids[i]);
         window.List().SetCurSel(i);
         const std::string label = SelectedProcessLabel(window.List());
-        EXPECT_EQ(label.size(), kMaxProcessLabelLength) << "entry " << i;
-        EXPECT_EQ(label, expected[i]) << "entry " << i;
+        EXPECT_EQ(label.size(), kMaxProcessLabelLength);
+        EXPECT_EQ(label, expected[i]);
         uint32_t dwId = 0;
-        EXPECT_TRUE(ParseProcessLabel(label.c_str(), dwId)) << "entry " << i;
-        EXPECT_EQ(dwId, ids[i]) << "entry " << i;
+        EXPECT_TRUE(ParseProcessLabel(label.c_str(), dwId));
+        EXPECT_EQ(dwId, ids[i]);
     }
 }
 
@@ -316,9 +319,10 @@ TEST(FillProcessList, TheRealSnapshotListsThisProcessAndAStartedHelperByIdAndFil
     EXPECT_TRUE(Listed(target.EntryText())) << target.EntryText() << " missing";
     for (size_t i = 0; i < entries.size(); ++i)
     {
+        SCOPED_TRACE(testing::Message() << "entry " << i << ": " << entries[i]);
         uint32_t dwId = 0;
-        EXPECT_TRUE(ParseProcessLabel(entries[i].c_str(), dwId)) << "entry " << i << ": " << entries[i];
-        EXPECT_NE(dwId, 0u) << "entry " << i << ": " << entries[i];
+        EXPECT_TRUE(ParseProcessLabel(entries[i].c_str(), dwId));
+        EXPECT_NE(dwId, 0u);
     }
 
     // The user picks the helper: the commands get exactly its label.

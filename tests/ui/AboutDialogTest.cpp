@@ -25,13 +25,14 @@ TEST(AboutDialog, ShowsTheProgramsVersionWithTheFocusOnOk)
     };
     for (size_t i = 0; i < std::size(cases); ++i)
     {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].pszHow);
         AboutDialog about;
         DialogSteps steps;
         steps.Until([&] { return ::IsWindowVisible(about.m_hWnd) != FALSE; })
             .Then([&] {
-                EXPECT_EQ(WindowText(about.m_hWnd), "About Kavoster") << "case " << i;
-                EXPECT_EQ(ItemText(about.m_hWnd, IDC_VERSION), "Kavoster v. 1.1.0.2") << "case " << i;
-                EXPECT_EQ(::GetFocus(), about.GetDlgItem(IDOK)) << "case " << i;
+                EXPECT_EQ(WindowText(about.m_hWnd), "About Kavoster");
+                EXPECT_EQ(ItemText(about.m_hWnd, IDC_VERSION), "Kavoster v. 1.1.0.2");
+                EXPECT_EQ(::GetFocus(), about.GetDlgItem(IDOK));
                 ::SetForegroundWindow(about.m_hWnd);
                 if (cases[i].vk != 0)
                     TypeKey(cases[i].vk);
@@ -42,6 +43,6 @@ TEST(AboutDialog, ShowsTheProgramsVersionWithTheFocusOnOk)
                                    reinterpret_cast<LPARAM>(about.GetDlgItem(IDOK)));
             })
             .Otherwise([&] { about.EndDialog(-7); });
-        EXPECT_EQ(about.DoModal(), cases[i].nResult) << "case " << i << ": " << cases[i].pszHow;
+        EXPECT_EQ(about.DoModal(), cases[i].nResult);
     }
 }

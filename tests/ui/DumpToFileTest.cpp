@@ -72,6 +72,7 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
     for (size_t c = 0; c < std::size(kDumpCases); ++c)
     {
         const DumpCase& testCase = kDumpCases[c];
+        SCOPED_TRACE(testing::Message() << "case " << c << ": " << testCase.pszName);
         const TempFolder folder;
         ASSERT_TRUE(folder.IsReady());
         const CurrentFolder current(folder.Path());
@@ -105,18 +106,15 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
             .Then([&] { status = StatusText(dialog); });
         const bool bFinished = RunMainDialog(dialog, steps);
         held.reset();
-        ASSERT_TRUE(bFinished) << "case " << c;
-        EXPECT_EQ(status.substr(0, std::strlen(testCase.pszStatus)), testCase.pszStatus)
-            << "case " << c << " (" << testCase.pszName << "): status " << status;
+        ASSERT_TRUE(bFinished);
+        EXPECT_EQ(status.substr(0, std::strlen(testCase.pszStatus)), testCase.pszStatus) << "status " << status;
         const std::optional<Bytes> after = ReadWholeFile(path);
-        ASSERT_TRUE(after) << "case " << c << ": dump.txt is gone";
+        ASSERT_TRUE(after) << "dump.txt is gone";
         const Bytes wanted = testCase.fileAfter == FileAfter::TargetBytes ? expected
                              : testCase.fileAfter == FileAfter::Empty     ? Bytes()
                                                                           : before;
-        EXPECT_TRUE(*after == wanted) << "case " << c << " (" << testCase.pszName << "): dump.txt holds "
-                                      << after->size() << " bytes, expected " << wanted.size();
-        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"dump.txt"})
-            << "case " << c << ": another file appeared";
+        EXPECT_TRUE(*after == wanted) << "dump.txt holds " << after->size() << " bytes, expected " << wanted.size();
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"dump.txt"}) << "another file appeared";
     }
 }
 

@@ -133,6 +133,7 @@ TEST(HexViewDialog, StepsByLineAndPageAndShowsThePageAfterEachStep)
     for (size_t c = 0; c < cases.size(); ++c)
     {
         const SteppingCase& testCase = cases[c];
+        SCOPED_TRACE(testing::Message() << "case " << c << ": " << testCase.pszName);
         // Never read past the block: a buffer of exactly its size (one byte
         // for the empty block, which must still have one).
         const Bytes block = PatternBytes(std::max<uint32_t>(testCase.nSize, 1), static_cast<unsigned>(c));
@@ -162,10 +163,9 @@ TEST(HexViewDialog, StepsByLineAndPageAndShowsThePageAfterEachStep)
             })
             .Then([&] { view.EndDialog(IDCANCEL); });
         view.DoModal();
-        ASSERT_TRUE(steps.Finished()) << "case " << c;
-        EXPECT_EQ(initialText, *FormatHexPage(block.data(), testCase.nSize, 0)) << "case " << c << ": first page";
-        EXPECT_TRUE(failures.empty()) << "case " << c << " (" << testCase.pszName << "), " << failures.size()
-                                      << " wrong, first: " << (failures.empty() ? "" : failures.front());
+        ASSERT_TRUE(steps.Finished());
+        EXPECT_EQ(initialText, *FormatHexPage(block.data(), testCase.nSize, 0)) << "first page";
+        EXPECT_TRUE(failures.empty()) << failures.size() << " wrong, first: " << (failures.empty() ? "" : failures.front());
     }
 }
 
@@ -306,6 +306,7 @@ TEST(HexViewDialog, EscapeEnterAndTheCloseBoxEndIt)
     const Bytes block = PatternBytes(100);
     for (size_t c = 0; c < std::size(cases); ++c)
     {
+        SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].pszName);
         HexViewDialog view;
         view.m_pData = block.data();
         view.m_nSize = 100;
@@ -317,6 +318,6 @@ TEST(HexViewDialog, EscapeEnterAndTheCloseBoxEndIt)
             else
                 ::PostMessageA(view.m_hWnd, WM_SYSCOMMAND, cases[c].nCommand, 0);
         });
-        EXPECT_EQ(view.DoModal(), cases[c].nResult) << "case " << c << ": " << cases[c].pszName;
+        EXPECT_EQ(view.DoModal(), cases[c].nResult);
     }
 }

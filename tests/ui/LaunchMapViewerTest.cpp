@@ -159,8 +159,9 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     ASSERT_EQ(recorded.size(), std::size(cases));
     for (size_t c = 0; c < std::size(cases); ++c)
     {
-        EXPECT_EQ(recorded[c].value_or("(not started)"), cases[c].commandLine) << "case " << c;
-        EXPECT_EQ(statuses[c], "Dump complite...") << "case " << c;
+        SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].entry);
+        EXPECT_EQ(recorded[c].value_or("(not started)"), cases[c].commandLine);
+        EXPECT_EQ(statuses[c], "Dump complite...");
     }
     EXPECT_EQ(after, before) << "handles kept after starting the viewer";
 }
@@ -190,12 +191,14 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
     ASSERT_TRUE(folder.IsReady());
     for (size_t c = 0; c < std::size(cases); ++c)
     {
+        SCOPED_TRACE(testing::Message() << "case " << c << ": \"" << cases[c].pszEntry << "\", selected "
+                                        << cases[c].nSelect);
         const std::optional<std::string> status = StatusAfterVmMap({cases[c].pszEntry}, cases[c].nSelect);
-        ASSERT_TRUE(status) << "case " << c;
-        EXPECT_EQ(*status, "earlier text") << "case " << c;
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, "earlier text");
         // Long enough for a started viewer to have written.
         const std::optional<std::string> recorded = WaitForRecord(folder.Record(), 2000);
-        EXPECT_FALSE(recorded) << "case " << c << ": started with " << *recorded;
+        EXPECT_FALSE(recorded) << "started with " << *recorded;
     }
 }
 

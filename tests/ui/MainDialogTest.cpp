@@ -157,11 +157,12 @@ TEST(MainDialog, TheEditFieldsTakeNoMoreCharactersThanTheirLimits)
     steps.Then([&] {
         for (size_t i = 0; i < std::size(fields); ++i)
         {
+            SCOPED_TRACE(testing::Message() << "field " << i << ", control " << fields[i].nId);
             const HWND hEdit = Item(dialog, fields[i].nId);
             FocusItem(dialog, fields[i].nId);
             const std::string typed(fields[i].nLimit + 1, static_cast<char>('a' + i));
             TypeChars(hEdit, typed);
-            EXPECT_EQ(WindowText(hEdit), typed.substr(0, fields[i].nLimit)) << "field " << i;
+            EXPECT_EQ(WindowText(hEdit), typed.substr(0, fields[i].nLimit));
         }
         PostCommand(dialog, IDCANCEL);
     });
@@ -187,6 +188,7 @@ TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
     };
     for (size_t i = 0; i < std::size(ways); ++i)
     {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << ways[i].pszHow);
         MainDialog dialog;
         std::unique_ptr<TargetProcess> pLater;
         DialogSteps steps;
@@ -201,24 +203,24 @@ TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
             })
             .Then([&] {
                 const std::vector<std::string> entries = Entries(dialog.m_cbProcess);
-                EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD)) << "case " << i;
-                EXPECT_FALSE(Contains(entries, "0x00000001 - stale.exe")) << "case " << i << ": " << ways[i].pszHow;
+                EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD));
+                EXPECT_FALSE(Contains(entries, "0x00000001 - stale.exe"));
                 ASSERT_TRUE(pLater->IsReady()) << pLater->Failure();
-                EXPECT_TRUE(Contains(entries, pLater->EntryText())) << "case " << i << ": " << ways[i].pszHow;
-                EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), CB_ERR) << "case " << i << ": " << ways[i].pszHow;
-                EXPECT_EQ(ComboEditText(dialog), "") << "case " << i << ": " << ways[i].pszHow;
+                EXPECT_TRUE(Contains(entries, pLater->EntryText()));
+                EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), CB_ERR);
+                EXPECT_EQ(ComboEditText(dialog), "");
 
                 // Dropping the list down while it has the focus keeps it.
                 dialog.m_cbProcess.AddString("0x00000002 - kept.exe");
                 dialog.m_cbProcess.SendMessage(CB_SHOWDROPDOWN, TRUE);
             })
             .Then([&] {
-                EXPECT_TRUE(dialog.m_cbProcess.SendMessage(CB_GETDROPPEDSTATE)) << "case " << i;
-                EXPECT_TRUE(Contains(Entries(dialog.m_cbProcess), "0x00000002 - kept.exe")) << "case " << i;
+                EXPECT_TRUE(dialog.m_cbProcess.SendMessage(CB_GETDROPPEDSTATE));
+                EXPECT_TRUE(Contains(Entries(dialog.m_cbProcess), "0x00000002 - kept.exe"));
                 dialog.m_cbProcess.SendMessage(CB_SHOWDROPDOWN, FALSE);
                 PostCommand(dialog, IDCANCEL);
             });
-        EXPECT_EQ(RunMain(dialog), IDCANCEL) << "case " << i;
+        EXPECT_EQ(RunMain(dialog), IDCANCEL);
     }
 }
 
@@ -259,6 +261,7 @@ TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
     } cases[] = {{256, IDOK}, {257, IDCANCEL}, {600, IDCANCEL}};
     for (size_t i = 0; i < std::size(cases); ++i)
     {
+        SCOPED_TRACE(testing::Message() << "case " << i << ", " << cases[i].nLength << " characters");
         MainDialog dialog;
         const std::string status(cases[i].nLength, 's');
         std::string boxText, boxCaption;
@@ -281,23 +284,23 @@ TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
                 })
                 .Then([&] {
                     bOpenAfterBox = ::IsWindow(dialog.m_hWnd) && ::IsWindowEnabled(dialog.m_hWnd);
-                    EXPECT_EQ(ItemText(dialog.m_hWnd, IDC_STATUS), status) << "case " << i;
+                    EXPECT_EQ(ItemText(dialog.m_hWnd, IDC_STATUS), status);
                     PostCommand(dialog, IDCANCEL);
                 });
         }
         steps.Otherwise([&] { dialog.EndDialog(-7); });
-        EXPECT_EQ(RunMain(dialog), cases[i].nResult) << "case " << i << ", " << cases[i].nLength << " characters";
+        EXPECT_EQ(RunMain(dialog), cases[i].nResult);
         if (cases[i].nResult == IDOK)
         {
-            EXPECT_EQ(boxText, "") << "case " << i;
-            EXPECT_EQ(dialog.m_strStatus, status.c_str()) << "case " << i;
-            EXPECT_EQ(dialog.m_strBase, "0x00500000") << "case " << i;
+            EXPECT_EQ(boxText, "");
+            EXPECT_EQ(dialog.m_strStatus, status.c_str());
+            EXPECT_EQ(dialog.m_strBase, "0x00500000");
         }
         else
         {
-            EXPECT_EQ(boxText, "Please enter no more than 256 characters.") << "case " << i;
-            EXPECT_EQ(boxCaption, OwnName()) << "case " << i;
-            EXPECT_TRUE(bOpenAfterBox) << "case " << i;
+            EXPECT_EQ(boxText, "Please enter no more than 256 characters.");
+            EXPECT_EQ(boxCaption, OwnName());
+            EXPECT_TRUE(bOpenAfterBox);
         }
     }
 }
@@ -313,6 +316,7 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
     } cases[] = {{16, true}, {17, true}, {31, true}, {32, false}};
     for (size_t i = 0; i < std::size(cases); ++i)
     {
+        SCOPED_TRACE(testing::Message() << "case " << i << ", command " << cases[i].nCommand);
         MainDialog dialog;
         int nOpened = 0;
         DialogSteps steps;
@@ -325,26 +329,29 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
                 .Then([&, nTime] {
                     // Run inside the about box's loop when it opened.
                     const HWND hAbout = FindOwnedDialog(dialog.m_hWnd);
-                    EXPECT_EQ(hAbout != nullptr, cases[i].bOpens) << "case " << i << ", time " << nTime;
+                    // Runs later, inside the dialog's loop: the time is named here, not
+                    // at the top of the loop over the times.
+                    SCOPED_TRACE(testing::Message() << "time " << nTime);
+                    EXPECT_EQ(hAbout != nullptr, cases[i].bOpens);
                     if (hAbout == nullptr)
                         return;
                     ++nOpened;
-                    EXPECT_EQ(WindowText(hAbout), "About Kavoster") << "case " << i;
-                    EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2") << "case " << i << ", time " << nTime;
-                    EXPECT_EQ(::GetFocus(), ::GetDlgItem(hAbout, IDOK)) << "case " << i;
-                    EXPECT_FALSE(::IsWindowEnabled(dialog.m_hWnd)) << "case " << i;
+                    EXPECT_EQ(WindowText(hAbout), "About Kavoster");
+                    EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2");
+                    EXPECT_EQ(::GetFocus(), ::GetDlgItem(hAbout, IDOK));
+                    EXPECT_FALSE(::IsWindowEnabled(dialog.m_hWnd));
                     // Left behind on purpose: the next opening must not show it.
                     ::SetDlgItemTextA(hAbout, IDC_VERSION, "stale");
                     ::PostMessageA(hAbout, WM_COMMAND, IDOK, 0);
                 })
                 .Then([&] {
-                    EXPECT_TRUE(::IsWindowEnabled(dialog.m_hWnd)) << "case " << i;
-                    EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr) << "case " << i;
+                    EXPECT_TRUE(::IsWindowEnabled(dialog.m_hWnd));
+                    EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr);
                 });
         }
         steps.Then([&] { PostCommand(dialog, IDCANCEL); });
-        EXPECT_EQ(RunMain(dialog), IDCANCEL) << "case " << i;
-        EXPECT_EQ(nOpened, cases[i].bOpens ? 2 : 0) << "case " << i;
+        EXPECT_EQ(RunMain(dialog), IDCANCEL);
+        EXPECT_EQ(nOpened, cases[i].bOpens ? 2 : 0);
     }
 }
 
@@ -368,6 +375,7 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.pszHow);
         MainDialog dialog;
         DialogSteps steps;
         steps.Then([&] {
@@ -383,11 +391,11 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
                     ::PostMessageA(dialog.m_hWnd, c.nMessage, c.wParam, 0);
             })
             .Otherwise([&] { dialog.EndDialog(-7); });
-        EXPECT_EQ(RunMain(dialog), c.nResult) << "case " << i << ": " << c.pszHow;
+        EXPECT_EQ(RunMain(dialog), c.nResult);
         // Only OK reads the texts back.
         const bool bOk = c.nResult == IDOK;
-        EXPECT_EQ(dialog.m_strBase, bOk ? "0x00500000" : "0x00400000") << "case " << i;
-        EXPECT_EQ(dialog.m_strFileName, bOk ? "other.bin" : "dump.txt") << "case " << i;
+        EXPECT_EQ(dialog.m_strBase, bOk ? "0x00500000" : "0x00400000");
+        EXPECT_EQ(dialog.m_strFileName, bOk ? "other.bin" : "dump.txt");
     }
 }
 

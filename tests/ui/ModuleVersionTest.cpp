@@ -68,12 +68,13 @@ TEST(ModuleVersion, ReadFileVersionGivesTheFileVersionOfTheNamedFileOrZeros)
         {"", FALSE, "Kavoster v. 0.0.0.0"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << testing::PrintToString(cases[i].path));
         ModuleVersion version;
         ASSERT_EQ(Label(version), "Kavoster v. 1.1.0.2");
-        ASSERT_LT(cases[i].path.size(), sizeof version.m_szPath) << "case " << i;
+        ASSERT_LT(cases[i].path.size(), sizeof version.m_szPath);
         std::strcpy(version.m_szPath, cases[i].path.c_str());
-        EXPECT_EQ(version.ReadFileVersion(), cases[i].read) << "case " << i << ", " << cases[i].path;
-        EXPECT_EQ(Label(version), cases[i].label) << "case " << i << ", " << cases[i].path;
+        EXPECT_EQ(version.ReadFileVersion(), cases[i].read);
+        EXPECT_EQ(Label(version), cases[i].label);
     }
 }
 
@@ -92,14 +93,14 @@ TEST(VersionLabel, ShowsEachSixteenBitNumberInDecimalMostSignificantFirst)
         {0xFFFFFFFF, 0xFFFFFFFF, "Kavoster v. 65535.65535.65535.65535"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].label);
         char label[64];
         std::memset(label, 'A', sizeof label);
         FormatVersionLabel(cases[i].ms, cases[i].ls, label);
-        ASSERT_NE(std::memchr(label, '\0', sizeof label), nullptr) << "case " << i << ": unterminated";
-        EXPECT_STREQ(label, cases[i].label) << "case " << i;
+        ASSERT_NE(std::memchr(label, '\0', sizeof label), nullptr) << "unterminated";
+        EXPECT_STREQ(label, cases[i].label);
         // Nothing is written beyond the terminator.
         size_t end = std::strlen(label) + 1;
-        EXPECT_EQ(std::string(label + end, sizeof label - end), std::string(sizeof label - end, 'A'))
-            << "case " << i;
+        EXPECT_EQ(std::string(label + end, sizeof label - end), std::string(sizeof label - end, 'A'));
     }
 }

@@ -89,10 +89,11 @@ TEST(ProgramResources, EachResourceExistsOnceInItsOwnLanguage)
         {RT_MANIFEST, 1, kEnglishUs},  // the manifest the system reads as the exe starts
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ", resource " << cases[i].id);
         std::vector<LANGID> languages;
         EnumResourceLanguagesA(Self(), cases[i].type, MAKEINTRESOURCEA(cases[i].id), CollectLanguage,
                                reinterpret_cast<LONG_PTR>(&languages));
-        EXPECT_EQ(languages, std::vector<LANGID>{cases[i].language}) << "case " << i << ", resource " << cases[i].id;
+        EXPECT_EQ(languages, std::vector<LANGID>{cases[i].language});
     }
 }
 
@@ -222,11 +223,11 @@ TEST(ProgramResources, DialogsCreateFromTheirTemplatesWithEveryControl)
         std::vector<ChildWindow> children = Children(dialog);
         ASSERT_EQ(children.size(), cases[i].children.size());
         for (size_t c = 0; c < children.size(); ++c) {
+            SCOPED_TRACE(testing::Message() << "control #" << c + 1);
             // A classic template holds 16-bit identifiers, so its -1 comes back as 65535.
-            EXPECT_EQ(static_cast<WORD>(children[c].id), static_cast<WORD>(cases[i].children[c].id))
-                << "control #" << c + 1;
+            EXPECT_EQ(static_cast<WORD>(children[c].id), static_cast<WORD>(cases[i].children[c].id));
             EXPECT_EQ(lstrcmpiA(children[c].windowClass.c_str(), cases[i].children[c].windowClass.c_str()), 0)
-                << "control #" << c + 1 << " has class " << children[c].windowClass;
+                << "has class " << children[c].windowClass;
         }
         if (cases[i].id == IDD_ABOUTBOX) {
             HWND icon = GetWindow(dialog, GW_CHILD);

@@ -188,6 +188,7 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
 
     for (size_t c = 0; c < std::size(cases); ++c)
     {
+        SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].pszName);
         MainDialog dialog;
         OpenView seen;
         DialogSteps steps;
@@ -203,8 +204,8 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
                 if (seen.pView != nullptr)
                     seen.pView->EndDialog(IDCANCEL);
             });
-        ASSERT_TRUE(RunMainDialog(dialog, steps)) << "case " << c;
-        EXPECT_FALSE(seen.bOpen) << "case " << c << " (" << cases[c].pszName << ")";
-        EXPECT_EQ(seen.status, cases[c].pszStatus) << "case " << c << " (" << cases[c].pszName << ")";
+        ASSERT_TRUE(RunMainDialog(dialog, steps));
+        EXPECT_FALSE(seen.bOpen);
+        EXPECT_EQ(seen.status, cases[c].pszStatus);
     }
 }

@@ -82,14 +82,15 @@ TEST(VersionResource, StringTableHoldsEveryValue)
         {"SpecialBuild", ""},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].name);
         std::string query = std::string("\\StringFileInfo\\040904b0\\") + cases[i].name;
         void* data = nullptr;
         UINT length = 0;
-        ASSERT_TRUE(VerQueryValueA(block.data(), query.c_str(), &data, &length)) << "case " << i << ", " << query;
+        ASSERT_TRUE(VerQueryValueA(block.data(), query.c_str(), &data, &length)) << query;
         // The length counts the terminator when there is text.
         std::string value(static_cast<const char*>(data), length);
         if (!value.empty() && value.back() == '\0')
             value.pop_back();
-        EXPECT_EQ(value, cases[i].value) << "case " << i << ", " << cases[i].name;
+        EXPECT_EQ(value, cases[i].value);
     }
 }
