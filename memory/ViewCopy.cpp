@@ -11,12 +11,7 @@ namespace
 {
 
 // A registered vectored exception handler; removed when its owner goes.
-struct VectoredHandlerTraits {
-    using Type = PVOID;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type value) noexcept { RemoveVectoredExceptionHandler(value); }
-};
-using VectoredHandler = UniqueOwner<VectoredHandlerTraits>;
+using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &RemoveVectoredExceptionHandler>>;
 
 // The copy that runs on this thread, if any: what the fault handler may take
 // for its own, and where it resumes.

@@ -59,34 +59,29 @@ private:
     Type m_value = Traits::Invalid();
 };
 
-// Process, thread, token and mapping handles: the calls that open them return NULL
-// on failure.
-struct NullHandleTraits {
-    using Type = HANDLE;
+// Traits of a value that is null when nothing is owned and that pfnClose
+// gives back to the system; most owners need nothing more.
+template <typename T, auto pfnClose>
+struct ClosedBy {
+    using Type = T;
     static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type value) noexcept { CloseHandle(value); }
+    static void Close(Type value) noexcept { pfnClose(value); }
 };
 
+// Process, thread, token and mapping handles: the calls that open them return NULL
+// on failure.
+using NullHandleTraits = ClosedBy<HANDLE, &CloseHandle>;
+
 // Files and toolhelp snapshots: their calls return INVALID_HANDLE_VALUE on failure.
-struct InvalidHandleTraits {
-    using Type = HANDLE;
+struct InvalidHandleTraits : NullHandleTraits {
     static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void Close(Type value) noexcept { CloseHandle(value); }
 };
 
 // A view of a file mapping; it stays valid after its mapping handle is closed.
-struct MappedViewTraits {
-    using Type = void*;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type value) noexcept { UnmapViewOfFile(value); }
-};
+using MappedViewTraits = ClosedBy<void*, &UnmapViewOfFile>;
 
 // Buffers from LocalAlloc, and those that FormatMessage allocates for its text.
-struct LocalMemoryTraits {
-    using Type = HLOCAL;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type value) noexcept { LocalFree(value); }
-};
+using LocalMemoryTraits = ClosedBy<HLOCAL, &LocalFree>;
 
 using ProcessHandle = UniqueOwner<NullHandleTraits>;
 using ThreadHandle = UniqueOwner<NullHandleTraits>;

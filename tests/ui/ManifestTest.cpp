@@ -19,12 +19,7 @@
 
 namespace {
 
-struct DataFileTraits {
-    using Type = HMODULE;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type value) noexcept { FreeLibrary(value); }
-};
-using LoadedModule = UniqueOwner<DataFileTraits>;
+using LoadedModule = UniqueOwner<ClosedBy<HMODULE, &FreeLibrary>>;
 
 struct ActivationContextTraits {
     using Type = HANDLE;
@@ -42,12 +37,7 @@ struct ComTraits {
 template <typename Interface>
 using ComPointer = UniqueOwner<ComTraits<Interface>>;
 
-struct BstrTraits {
-    using Type = BSTR;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type value) noexcept { SysFreeString(value); }
-};
-using Bstr = UniqueOwner<BstrTraits>;
+using Bstr = UniqueOwner<ClosedBy<BSTR, &SysFreeString>>;
 
 // msxml2.h declares IXMLDOMDocument2 but no import library defines its IID.
 constexpr IID kIXMLDOMDocument2 = {0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
