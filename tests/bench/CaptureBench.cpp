@@ -8,11 +8,11 @@
 // Usage: capture_bench [MiB ...]   (default 1 64 256)
 #include "BenchTiming.h"
 #include "FieldTexts.h"
+#include "RecordingStatus.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "memory/Capture.h"
 #include "platform/Handle.h"
-#include "tests/memory/RecordingStatus.h"
 
 #include <windows.h>
 

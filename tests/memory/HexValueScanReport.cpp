@@ -4,7 +4,7 @@
 // allowed to differ, and which of them does is what it shows.
 
 #include "memory/HexValue.h"
-#include "tests/memory/HexTexts.h"
+#include "HexTexts.h"
 #include "tests/memory/RuntimeScan.h"
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 // is the program's own, bar what the program's windows take.
 //
 // Usage: dumpfile_bench [MiB ...]   (default 1 64 256)
+#include "BenchTiming.h"
 #include "FieldTexts.h"
 #include "RecordingStatus.h"
 #include "TargetProcess.h"
@@ -19,7 +20,6 @@
 #include "memory/Capture.h"
 #include "memory/DumpFile.h"
 #include "platform/Handle.h"
-#include "tests/bench/BenchTiming.h"
 
 #include <windows.h>
 
