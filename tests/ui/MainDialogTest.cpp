@@ -34,18 +34,6 @@ HWND Item(const MainDialog& dialog, int nId)
     return dialog.GetDlgItem(nId);
 }
 
-std::vector<std::string> Entries(const CComboBox& list)
-{
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.GetCount(); ++i)
-    {
-        std::vector<char> buffer(static_cast<size_t>(list.GetLBTextLen(i)) + 1);
-        list.GetLBText(i, buffer.data());
-        entries.emplace_back(buffer.data());
-    }
-    return entries;
-}
-
 bool Contains(const std::vector<std::string>& entries, const std::string& text)
 {
     return std::find(entries.begin(), entries.end(), text) != entries.end();
@@ -113,7 +101,7 @@ TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
                 << "control " << limit.nId;
 
         EXPECT_EQ(dialog.m_cbProcess.m_hWnd, Item(dialog, IDC_PROCESS));
-        const std::vector<std::string> entries = Entries(dialog.m_cbProcess);
+        const std::vector<std::string> entries = ComboEntries(dialog.m_cbProcess.m_hWnd);
         EXPECT_TRUE(Contains(entries, OwnLabel())) << OwnLabel() << " not among " << entries.size() << " entries";
         EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), 0);
         ASSERT_FALSE(entries.empty());
@@ -200,7 +188,7 @@ TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
                 ways[i].pfnFocus(dialog);
             })
             .Then([&] {
-                const std::vector<std::string> entries = Entries(dialog.m_cbProcess);
+                const std::vector<std::string> entries = ComboEntries(dialog.m_cbProcess.m_hWnd);
                 EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD)) << "case " << i;
                 EXPECT_FALSE(Contains(entries, "0x00000001 - stale.exe")) << "case " << i << ": " << ways[i].pszHow;
                 ASSERT_TRUE(pLater->IsReady()) << pLater->Failure();
@@ -214,7 +202,7 @@ TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
             })
             .Then([&] {
                 EXPECT_TRUE(dialog.m_cbProcess.SendMessage(CB_GETDROPPEDSTATE)) << "case " << i;
-                EXPECT_TRUE(Contains(Entries(dialog.m_cbProcess), "0x00000002 - kept.exe")) << "case " << i;
+                EXPECT_TRUE(Contains(ComboEntries(dialog.m_cbProcess.m_hWnd), "0x00000002 - kept.exe")) << "case " << i;
                 dialog.m_cbProcess.SendMessage(CB_SHOWDROPDOWN, FALSE);
                 PostCommand(dialog, IDCANCEL);
             });
@@ -241,7 +229,7 @@ TEST(MainDialog, ComingBackFromTheAboutBoxToAFocusedListRefillsIt)
         .Then([&] {
             EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr);
             EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD));
-            EXPECT_FALSE(Contains(Entries(dialog.m_cbProcess), "0x00000001 - stale.exe"));
+            EXPECT_FALSE(Contains(ComboEntries(dialog.m_cbProcess.m_hWnd), "0x00000001 - stale.exe"));
             EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), CB_ERR);
             PostCommand(dialog, IDCANCEL);
         });
