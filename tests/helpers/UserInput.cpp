@@ -155,6 +155,30 @@ void TypeKey(UINT vk)
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+namespace
+{
+
+void SendKey(UINT vk, DWORD dwFlags)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(vk);
+    input.ki.dwFlags = dwFlags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+} // namespace
+
+void KeyDown(UINT vk)
+{
+    SendKey(vk, 0);
+}
+
+void KeyUp(UINT vk)
+{
+    SendKey(vk, KEYEVENTF_KEYUP);
+}
+
 void ClickAt(POINT screenPoint)
 {
     SetCursorPos(screenPoint.x, screenPoint.y);

@@ -54,5 +54,9 @@ void ClickSpinArrow(HWND hSpin, SpinArrow arrow);
 
 // A key pressed and released through the system's input queue.
 void TypeKey(UINT vk);
+// A key pressed, or released, alone: around TypeKey for a chord such as
+// Shift+F1 (KeyDown(VK_SHIFT), TypeKey(VK_F1), KeyUp(VK_SHIFT)).
+void KeyDown(UINT vk);
+void KeyUp(UINT vk);
 // A left click at a point of the screen through the system's input queue.
 void ClickAt(POINT screenPoint);
