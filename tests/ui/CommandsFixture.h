@@ -1,4 +1,6 @@
-// The main dialog as the program shows it, for the tests of its commands.
+// The main dialog as the program shows it, for the tests of the dialog and
+// of its commands: run as the application's main window, clicked with
+// PostClick (UserInput.h).
 #pragma once
 
 #include <string>
@@ -8,6 +10,10 @@
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "ui/MainDialog.h"
+
+// Runs `dialog` modally as the program runs it: the application's main
+// window, with no parent. Gives DoModal's result.
+INT_PTR RunAsMainWindow(MainDialog& dialog);
 
 // Opens `dialog` as the application's main window (real template, process
 // list filled from a real snapshot), runs `steps` while it is open and then

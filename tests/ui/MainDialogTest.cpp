@@ -14,20 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "CommandsFixture.h"
 #include "DialogSteps.h"
-#include "UserInput.h"
 #include "TargetProcess.h"
+#include "UserInput.h"
 #include "memory/ProcessLabel.h"
 #include "ui/MainDialog.h"
 
 namespace {
-
-// As the program runs it: the application's main window, with no parent.
-INT_PTR RunMain(MainDialog& dialog)
-{
-    CWinApp::Current()->m_pMainWnd = &dialog;
-    return dialog.DoModal();
-}
 
 HWND Item(const MainDialog& dialog, int nId)
 {
@@ -54,12 +48,6 @@ std::string OwnName()
     std::string name = szPath;
     name.erase(0, name.find_last_of('\\') + 1);
     return name.substr(0, name.rfind('.'));
-}
-
-void PostCommand(const MainDialog& dialog, int nId)
-{
-    ::PostMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(Item(dialog, nId)));
 }
 
 // As the dialog manager moves the focus, so that a focused push button
@@ -131,9 +119,9 @@ TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
         EXPECT_STREQ(szText, "&About Kavoster...");
         EXPECT_EQ(::GetMenuItemID(hMenu, nItems - 1), 16u);
 
-        PostCommand(dialog, IDCANCEL);
+        PostClick(dialog.m_hWnd, IDCANCEL);
     });
-    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
     EXPECT_EQ(CWinApp::Current()->m_pMainWnd, nullptr);
 }
 
@@ -151,9 +139,9 @@ TEST(MainDialog, TheEditFieldsTakeNoMoreCharactersThanTheirLimits)
             TypeChars(hEdit, typed);
             EXPECT_EQ(WindowText(hEdit), typed.substr(0, fields[i].nLimit)) << "field " << i;
         }
-        PostCommand(dialog, IDCANCEL);
+        PostClick(dialog.m_hWnd, IDCANCEL);
     });
-    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
 }
 
 // Each way the list gains the focus refills it: a new snapshot, no
@@ -204,9 +192,9 @@ TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
                 EXPECT_TRUE(dialog.m_cbProcess.SendMessage(CB_GETDROPPEDSTATE)) << "case " << i;
                 EXPECT_TRUE(Contains(ComboEntries(dialog.m_cbProcess.m_hWnd), "0x00000002 - kept.exe")) << "case " << i;
                 dialog.m_cbProcess.SendMessage(CB_SHOWDROPDOWN, FALSE);
-                PostCommand(dialog, IDCANCEL);
+                PostClick(dialog.m_hWnd, IDCANCEL);
             });
-        EXPECT_EQ(RunMain(dialog), IDCANCEL) << "case " << i;
+        EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL) << "case " << i;
     }
 }
 
@@ -231,9 +219,9 @@ TEST(MainDialog, ComingBackFromTheAboutBoxToAFocusedListRefillsIt)
             EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD));
             EXPECT_FALSE(Contains(ComboEntries(dialog.m_cbProcess.m_hWnd), "0x00000001 - stale.exe"));
             EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), CB_ERR);
-            PostCommand(dialog, IDCANCEL);
+            PostClick(dialog.m_hWnd, IDCANCEL);
         });
-    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
 }
 
 // Only the status line can break its limit: the edit fields refuse the
@@ -255,7 +243,7 @@ TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
         steps.Then([&] {
             ::SetDlgItemTextA(dialog.m_hWnd, IDC_STATUS, status.c_str());
             ::SetDlgItemTextA(dialog.m_hWnd, IDC_BASE, "0x00500000");
-            PostCommand(dialog, IDOK);
+            PostClick(dialog.m_hWnd, IDOK);
         });
         if (cases[i].nResult != IDOK)
         {
@@ -270,11 +258,11 @@ TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
                 .Then([&] {
                     bOpenAfterBox = ::IsWindow(dialog.m_hWnd) && ::IsWindowEnabled(dialog.m_hWnd);
                     EXPECT_EQ(ItemText(dialog.m_hWnd, IDC_STATUS), status) << "case " << i;
-                    PostCommand(dialog, IDCANCEL);
+                    PostClick(dialog.m_hWnd, IDCANCEL);
                 });
         }
         steps.Otherwise([&] { dialog.EndDialog(-7); });
-        EXPECT_EQ(RunMain(dialog), cases[i].nResult) << "case " << i << ", " << cases[i].nLength << " characters";
+        EXPECT_EQ(RunAsMainWindow(dialog), cases[i].nResult) << "case " << i << ", " << cases[i].nLength << " characters";
         if (cases[i].nResult == IDOK)
         {
             EXPECT_EQ(boxText, "") << "case " << i;
@@ -330,8 +318,8 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
                     EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr) << "case " << i;
                 });
         }
-        steps.Then([&] { PostCommand(dialog, IDCANCEL); });
-        EXPECT_EQ(RunMain(dialog), IDCANCEL) << "case " << i;
+        steps.Then([&] { PostClick(dialog.m_hWnd, IDCANCEL); });
+        EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL) << "case " << i;
         EXPECT_EQ(nOpened, cases[i].bOpens ? 2 : 0) << "case " << i;
     }
 }
@@ -371,7 +359,7 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
                     ::PostMessageA(dialog.m_hWnd, c.nMessage, c.wParam, 0);
             })
             .Otherwise([&] { dialog.EndDialog(-7); });
-        EXPECT_EQ(RunMain(dialog), c.nResult) << "case " << i << ": " << c.pszHow;
+        EXPECT_EQ(RunAsMainWindow(dialog), c.nResult) << "case " << i << ": " << c.pszHow;
         // Only OK reads the texts back.
         const bool bOk = c.nResult == IDOK;
         EXPECT_EQ(dialog.m_strBase, bOk ? "0x00500000" : "0x00400000") << "case " << i;
@@ -498,9 +486,9 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
 
         ::ShowWindow(dialog.m_hWnd, SW_RESTORE);
         ::SetWindowLongPtrA(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnBelow));
-        PostCommand(dialog, IDCANCEL);
+        PostClick(dialog.m_hWnd, IDCANCEL);
     });
-    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
     EXPECT_TRUE(normal.empty()) << normal.size() << " icon erases while not minimized";
     ASSERT_TRUE(bIconic);
     ASSERT_EQ(minimized.size(), 1u);
