@@ -1,13 +1,16 @@
 // Timing for the benchmarks: a stopwatch, the median of a run's times, how
-// many runs a size gets, the sizes a benchmark's command line asks for, and
-// the system the figures come from.
+// many runs a size gets, the sizes a benchmark's command line asks for, the
+// system the figures come from, and the table of a command timed against
+// its floors.
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,3 +70,65 @@ inline std::string SystemName()
                : nullptr;
     return pfnVersion ? std::string("Wine ") + pfnVersion() : std::string("Windows");
 }
+
+// One timed run: false when it failed, after printing why; otherwise its
+// milliseconds in `ms`, of the part of the run that counts.
+using TimedRun = std::function<bool(double& ms)>;
+
+// A command timed against the least the same work can cost (the floor) and
+// against that floor with a buffer fresh from new[], as the command must
+// take one: one row a size, each the medians of RunsFor(size) runs.
+//
+// To use:
+//
+//     FloorTable table("dump", 1.1);         // the command's name, its goal
+//     for (size) if (!table.Row(size, command, floor, fresh)) return 1;
+//     table.PrintGoal();
+class FloorTable {
+public:
+    FloorTable(const char* pszCommand, double goalRatio) : m_pszCommand(pszCommand), m_goalRatio(goalRatio)
+    {
+        const std::string ms = std::string(pszCommand) + " ms";
+        const std::string rate = std::string(pszCommand) + " MB/s";
+        std::printf("%8s %5s %11s %11s %7s %11s %7s %12s\n", "size", "runs", ms.c_str(), "floor ms", "ratio",
+                    "fresh ms", "ratio", rate.c_str());
+    }
+
+    // The three alternate, so that all see the same state of the machine.
+    bool Row(uint32_t sizeMiB, const TimedRun& command, const TimedRun& floor, const TimedRun& fresh)
+    {
+        const int runs = RunsFor(sizeMiB);
+        std::vector<double> commandMs, floorMs, freshMs;
+        for (int run = 0; run < runs; ++run) {
+            double ms = 0;
+            if (!command(ms))
+                return false;
+            commandMs.push_back(ms);
+            if (!floor(ms))
+                return false;
+            floorMs.push_back(ms);
+            if (!fresh(ms))
+                return false;
+            freshMs.push_back(ms);
+        }
+        const double commandMedian = Median(commandMs);
+        const double floorMedian = Median(floorMs);
+        const double freshMedian = Median(freshMs);
+        const double cbSize = static_cast<double>(sizeMiB) * (1u << 20);
+        m_bAllMet = m_bAllMet && commandMedian / floorMedian <= m_goalRatio;
+        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %11.1f %7.3f %12.0f\n", sizeMiB, runs, commandMedian,
+                    floorMedian, commandMedian / floorMedian, freshMedian, commandMedian / freshMedian,
+                    cbSize / (commandMedian / 1000.0) / 1e6);
+        return true;
+    }
+
+    void PrintGoal() const
+    {
+        std::printf("goal: %s / floor <= %.2f -- %s\n", m_pszCommand, m_goalRatio, m_bAllMet ? "met" : "NOT met");
+    }
+
+private:
+    const char* m_pszCommand;
+    double m_goalRatio;
+    bool m_bAllMet = true;
+};
