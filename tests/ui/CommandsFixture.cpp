@@ -21,6 +21,13 @@ bool RunMainDialog(MainDialog& dialog, DialogSteps& steps)
     return steps.Finished();
 }
 
+std::string CommandProcesses::Failure() const
+{
+    if (!target.IsReady())
+        return "the target helper: " + target.Failure();
+    return ended.dwId == 0 ? "an ended process: " + ended.failure : std::string();
+}
+
 void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entries, int nSelect)
 {
     dialog.m_cbProcess.ResetContent();
