@@ -187,10 +187,10 @@ TEST(ModalDialog, IsCentredOverItsOwnerUnlessItsTemplatePlacesIt)
 
     for (size_t i = 0; i < std::size(cases); ++i)
     {
+        SCOPED_TRACE(cases[i].pszName);
         const auto& c = cases[i];
         const RECT& child = seen[i].child;
         const RECT& templatePosition = seen[i].templatePosition;
-        SCOPED_TRACE(c.pszName);
         EXPECT_EQ(seen[i].nResult, 1);
         const POINT centre = Centre(child);
         switch (c.where)
@@ -302,6 +302,7 @@ class DialogEnding : public ::testing::TestWithParam<EndingCase>
 TEST_P(DialogEnding, EndsWithTheExpectedResult)
 {
     const EndingCase& c = GetParam();
+    SCOPED_TRACE(c.pszName);
     TestDialog dialog(c.nTemplate);
     DialogSteps steps;
     steps
@@ -317,9 +318,9 @@ TEST_P(DialogEnding, EndsWithTheExpectedResult)
         }))
         // Only where the key or message did not end the dialog.
         .Otherwise(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
-    EXPECT_EQ(dialog.DoModal(), c.nExpected) << c.pszName;
+    EXPECT_EQ(dialog.DoModal(), c.nExpected);
     const bool bLogged = std::find(dialog.m_log.begin(), dialog.m_log.end(), c.pszExpectedHandler) != dialog.m_log.end();
-    EXPECT_TRUE(bLogged) << c.pszName << ": " << c.pszExpectedHandler << " was not called";
+    EXPECT_TRUE(bLogged) << c.pszExpectedHandler << " was not called";
 }
 
 INSTANTIATE_TEST_SUITE_P(
