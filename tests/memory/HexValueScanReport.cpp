@@ -5,7 +5,7 @@
 
 #include "memory/HexValue.h"
 #include "HexTexts.h"
-#include "tests/memory/RuntimeScan.h"
+#include "RuntimeScan.h"
 
 #include <cstdint>
 #include <cstdio>
