@@ -8,11 +8,11 @@
 // Usage: capture_bench [MiB ...]   (default 1 64 256)
 #include "BenchTiming.h"
 #include "FieldTexts.h"
+#include "RecordingStatus.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "memory/Capture.h"
 #include "platform/Handle.h"
-#include "tests/memory/RecordingStatus.h"
 
 #include <windows.h>
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     const uint32_t cbLargest = *std::max_element(sizesMiB.begin(), sizesMiB.end()) * kMiB;
 
     std::printf("capture_bench: CaptureMemory against one bare ReadProcessMemory into a\n"
-                "preallocated buffer (bare) and into a buffer fresh from new[] (fresh),\n"
+                "preallocated buffer (floor) and into a buffer fresh from new[] (fresh),\n"
                 "same range of a helper process; median of the runs\n");
     TargetProcess target(cbLargest);
     if (!target.IsReady()) {
@@ -65,57 +65,47 @@ int main(int argc, char** argv)
 
     const std::string entry = target.EntryText();
     const std::string base = HexText(target.LargeBase());
-    std::printf("%8s %5s %11s %11s %7s %11s %7s %12s\n", "size", "runs", "capture ms", "bare ms",
-                "ratio", "fresh ms", "ratio", "capture MB/s");
-    bool allMet = true;
+    const LPCVOID pBase = reinterpret_cast<LPCVOID>(uintptr_t{target.LargeBase()});
+    FloorTable table("capture", kGoalRatio);
     for (const uint32_t sizeMiB : sizesMiB) {
         const uint32_t cbSize = sizeMiB * kMiB;
-        const int runs = RunsFor(sizeMiB);
-        std::vector<double> captureMs;
-        std::vector<double> bareMs;
-        std::vector<double> freshMs;
-        // Alternated, so that both see the same state of the machine.
-        for (int run = 0; run < runs; ++run) {
+        const auto capture = [&](double& ms) {
             RecordingStatus status;
-            const Stopwatch captureClock;
-            CapturedBlock block = CaptureMemory(entry.c_str(), base.c_str(), HexText(cbSize).c_str(), status);
-            captureMs.push_back(captureClock.Milliseconds());
+            const Stopwatch clock;
+            const CapturedBlock block = CaptureMemory(entry.c_str(), base.c_str(), HexText(cbSize).c_str(), status);
+            ms = clock.Milliseconds();
             if (!block || block.m_nCount != cbSize || !LooksRight(block.m_pData.get(), target.LargeBase(), cbSize)) {
                 std::printf("%5u MiB: the capture failed: %s\n", sizeMiB, status.Last().c_str());
-                return 1;
+                return false;
             }
-            block = CapturedBlock();
-
+            return true;
+        };
+        const auto floor = [&](double& ms) {
             SIZE_T cbRead = 0;
-            const Stopwatch bareClock;
-            const BOOL ok = ReadProcessMemory(process.get(),
-                                              reinterpret_cast<LPCVOID>(uintptr_t{target.LargeBase()}),
-                                              pFloor.get(), cbSize, &cbRead);
-            bareMs.push_back(bareClock.Milliseconds());
+            const Stopwatch clock;
+            const BOOL ok = ReadProcessMemory(process.get(), pBase, pFloor.get(), cbSize, &cbRead);
+            ms = clock.Milliseconds();
             if (!ok || cbRead != cbSize) {
                 std::printf("%5u MiB: the bare read failed, error %lu\n", sizeMiB, GetLastError());
-                return 1;
+                return false;
             }
-
-            const Stopwatch freshClock;
+            return true;
+        };
+        const auto fresh = [&](double& ms) {
+            SIZE_T cbRead = 0;
+            const Stopwatch clock;
             std::unique_ptr<unsigned char[]> pFresh(new (std::nothrow) unsigned char[cbSize]);
-            const BOOL freshOk = pFresh && ReadProcessMemory(process.get(),
-                                                             reinterpret_cast<LPCVOID>(uintptr_t{target.LargeBase()}),
-                                                             pFresh.get(), cbSize, &cbRead);
-            freshMs.push_back(freshClock.Milliseconds());
-            if (!freshOk) {
+            const BOOL ok = pFresh && ReadProcessMemory(process.get(), pBase, pFresh.get(), cbSize, &cbRead);
+            ms = clock.Milliseconds();
+            if (!ok) {
                 std::printf("%5u MiB: the read into a fresh buffer failed, error %lu\n", sizeMiB, GetLastError());
-                return 1;
+                return false;
             }
-        }
-        const double capture = Median(captureMs);
-        const double bare = Median(bareMs);
-        const double fresh = Median(freshMs);
-        const double ratio = capture / bare;
-        allMet = allMet && ratio <= kGoalRatio;
-        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %11.1f %7.3f %12.0f\n", sizeMiB, runs, capture, bare,
-                    ratio, fresh, capture / fresh, cbSize / (capture / 1000.0) / 1e6);
+            return true;
+        };
+        if (!table.Row(sizeMiB, capture, floor, fresh))
+            return 1;
     }
-    std::printf("goal: capture / bare <= %.2f -- %s\n", kGoalRatio, allMet ? "met" : "NOT met");
+    table.PrintGoal();
     return 0;
 }

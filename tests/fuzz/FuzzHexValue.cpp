@@ -2,7 +2,7 @@
 // one known difference, an inner radix prefix, taken out as in the tests).
 
 #include "memory/HexValue.h"
-#include "tests/memory/HexTexts.h"
+#include "HexTexts.h"
 
 #include <cstdint>
 #include <cstdio>

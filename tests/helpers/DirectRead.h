@@ -17,6 +17,7 @@ struct DirectRead {
     bool m_bOpened = false;
     bool m_bOk = false;
     DWORD m_dwError = 0;
+    SIZE_T m_cbRead = 0;  // what the read reported, also when it failed
     std::vector<unsigned char> m_bytes;
 };
 
@@ -36,9 +37,8 @@ inline DirectRead ReadDirectly(DWORD processId, uint32_t base, uint32_t size)
         result.m_dwError = ERROR_NOT_ENOUGH_MEMORY;
         return result;
     }
-    SIZE_T cbRead = 0;
     result.m_bOk = ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(uintptr_t{base}),
-                                     result.m_bytes.data(), size, &cbRead) != FALSE;
+                                     result.m_bytes.data(), size, &result.m_cbRead) != FALSE;
     result.m_dwError = result.m_bOk ? 0 : GetLastError();
     if (!result.m_bOk)
         result.m_bytes.clear();

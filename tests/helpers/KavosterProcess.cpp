@@ -13,7 +13,6 @@ namespace
 {
 
 constexpr DWORD kPollMs = 10;
-constexpr size_t kMaxEntryLength = 272;
 
 struct MainWindowSearch {
     DWORD m_dwProcessId;
@@ -63,18 +62,6 @@ std::vector<DWORD> ChildrenOf(DWORD parentId)
             children.push_back(entry.th32ProcessID);
     }
     return children;
-}
-
-std::string Narrow(const std::wstring& wide)
-{
-    if (wide.empty())
-        return std::string();
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string text(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
-                        nullptr);
-    return text;
 }
 
 } // namespace
@@ -221,20 +208,7 @@ void KavosterProcess::PostClick(int nId) const
 
 std::vector<std::string> KavosterProcess::Entries() const
 {
-    std::vector<std::string> entries;
-    const HWND hList = Item(IDC_PROCESS);
-    const LRESULT count = Send(hList, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        // Across processes Wine carries CB_GETLBTEXT's text as UTF-16 and
-        // hands it to an ANSI sender unconverted, so it is asked for in
-        // UTF-16 and converted here. The message carries no buffer size:
-        // the buffer holds the longest entry.
-        std::wstring wide(kMaxEntryLength + 1, L'\0');
-        const LRESULT copied = SendWide(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
-        wide.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-        entries.push_back(Narrow(wide));
-    }
-    return entries;
+    return ComboEntries(Item(IDC_PROCESS));
 }
 
 bool KavosterProcess::SelectEntry(const std::string& entry) const

@@ -7,6 +7,18 @@ namespace
 
 constexpr DWORD kClipboardTimeoutMs = 5000;
 
+std::string Narrow(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
+                        nullptr);
+    return text;
+}
+
 } // namespace
 
 LRESULT Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
@@ -40,6 +52,24 @@ std::string ItemText(HWND hDialog, int nId)
 {
     const HWND hItem = GetDlgItem(hDialog, nId);
     return hItem != nullptr ? WindowText(hItem) : std::string("<no item " + std::to_string(nId) + ">");
+}
+
+std::vector<std::string> ComboEntries(HWND hCombo)
+{
+    std::vector<std::string> entries;
+    const LRESULT count = Send(hCombo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        // Across processes Wine carries CB_GETLBTEXT's text as UTF-16 and
+        // hands it to an ANSI sender unconverted, so it is asked for in
+        // UTF-16 and converted here. The message carries no buffer size: the
+        // length asked first sizes it (Windows may report more, never less).
+        const LRESULT length = SendWide(hCombo, CB_GETLBTEXTLEN, i, 0);
+        std::wstring wide(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+        const LRESULT copied = SendWide(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+        wide.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+        entries.push_back(Narrow(wide));
+    }
+    return entries;
 }
 
 void PostKey(HWND hWnd, UINT vk)
@@ -123,6 +153,30 @@ void TypeKey(UINT vk)
     }
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof(INPUT));
+}
+
+namespace
+{
+
+void SendKey(UINT vk, DWORD dwFlags)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(vk);
+    input.ki.dwFlags = dwFlags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+} // namespace
+
+void KeyDown(UINT vk)
+{
+    SendKey(vk, 0);
+}
+
+void KeyUp(UINT vk)
+{
+    SendKey(vk, KEYEVENTF_KEYUP);
 }
 
 void ClickAt(POINT screenPoint)

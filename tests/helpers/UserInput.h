@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // How long a sent message may wait for the program's reply: a program that
 // hangs fails the test instead of stopping it.
@@ -24,6 +25,8 @@ LRESULT SendWide(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 std::string WindowText(HWND hWnd);
 // The text of a dialog's control; "<no item N>" when it has none.
 std::string ItemText(HWND hDialog, int nId);
+// Every entry of a combo box, of this process or another, in list order.
+std::vector<std::string> ComboEntries(HWND hCombo);
 
 // A key pressed and released while `hWnd` has the focus: posted, so the
 // receiving dialog's loop handles it as it handles the keyboard's.
@@ -51,5 +54,9 @@ void ClickSpinArrow(HWND hSpin, SpinArrow arrow);
 
 // A key pressed and released through the system's input queue.
 void TypeKey(UINT vk);
+// A key pressed, or released, alone: around TypeKey for a chord such as
+// Shift+F1 (KeyDown(VK_SHIFT), TypeKey(VK_F1), KeyUp(VK_SHIFT)).
+void KeyDown(UINT vk);
+void KeyUp(UINT vk);
 // A left click at a point of the screen through the system's input queue.
 void ClickAt(POINT screenPoint);

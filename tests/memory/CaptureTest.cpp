@@ -1,5 +1,6 @@
 #include "memory/Capture.h"
 
+#include "DirectRead.h"
 #include "EndedProcess.h"
 #include "FieldTexts.h"
 #include "ProcessUsage.h"
@@ -23,42 +24,6 @@ namespace
 
 using Texts = std::vector<std::string>;
 using namespace TargetLayout;
-
-// The system's text for an error code, as FormatMessage gives it.
-std::string SystemText(DWORD code)
-{
-    char* pszMessage = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, code,
-                   MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&pszMessage), 0,
-                   nullptr);
-    const LocalMemory message(pszMessage);
-    return pszMessage != nullptr ? pszMessage : "";
-}
-
-// What one request of the system itself gives for the range: the reference
-// a capture must agree with.
-struct DirectRead {
-    bool m_bOk = false;
-    DWORD m_dwError = 0;
-    SIZE_T m_cbRead = 0;  // what the read reported, also when it failed
-    std::vector<unsigned char> m_bytes;
-};
-
-DirectRead ReadDirectly(DWORD processId, uint32_t base, uint32_t size)
-{
-    DirectRead result;
-    const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, processId));
-    result.m_bytes.resize(size);
-    result.m_bOk = process && ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(uintptr_t{base}),
-                                                result.m_bytes.data(), size, &result.m_cbRead);
-    result.m_dwError = result.m_bOk ? 0 : GetLastError();
-    return result;
-}
-
-std::string ReadFailedText(DWORD code)
-{
-    return "Error - ReadProcessMemory:\n" + SystemText(code);
-}
 
 class CaptureTest : public testing::Test {
 protected:
@@ -136,14 +101,14 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
 
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadFailedText(direct.m_dwError)}));
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadErrorStatus(direct.m_dwError)}));
         EXPECT_FALSE(block);
         EXPECT_EQ(block.m_nCount, 0u);
     }
     // The system's text goes in untrimmed, line end and all: Wine's own
     // words under Wine, Windows' in the user's language on Windows.
     if (bWine) {
-        EXPECT_EQ(ReadFailedText(ERROR_NOACCESS), "Error - ReadProcessMemory:\nNo access to memory location.\r\n");
+        EXPECT_EQ(ReadErrorStatus(ERROR_NOACCESS), "Error - ReadProcessMemory:\nNo access to memory location.\r\n");
     }
     const std::string text = SystemText(bWine ? ERROR_NOACCESS : ERROR_PARTIAL_COPY);
     EXPECT_TRUE(text.size() > 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << text;
@@ -172,7 +137,7 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(range.m_nBase, range.m_nSize);
         if (!direct.m_bOk) {
-            EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadFailedText(direct.m_dwError)}));
+            EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadErrorStatus(direct.m_dwError)}));
             EXPECT_FALSE(block);
             continue;
         }
@@ -270,7 +235,7 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
     const std::string base = HexText(kPatternBase);
     const std::string pastEnd = HexText(0x01000000);
     // The read's own error, which differs between Wine and Windows.
-    const std::string pastEndFailed = ReadFailedText(ReadDirectly(m_target.Id(), kPatternBase, 0x01000000).m_dwError);
+    const std::string pastEndFailed = ReadErrorStatus(ReadDirectly(m_target.Id(), kPatternBase, 0x01000000).m_dwError);
     const std::string ended = HexText(endedId);
     const struct {
         const char* m_pszEntry;

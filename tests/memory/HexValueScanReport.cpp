@@ -4,8 +4,8 @@
 // allowed to differ, and which of them does is what it shows.
 
 #include "memory/HexValue.h"
-#include "tests/memory/HexTexts.h"
-#include "tests/memory/RuntimeScan.h"
+#include "HexTexts.h"
+#include "RuntimeScan.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // millions of generated texts.
 
 #include "memory/HexValue.h"
-#include "tests/memory/HexTexts.h"
+#include "HexTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TargetProcess.h"
+#include "UserInput.h"
 #include "memory/ProcessLabel.h"
 #include "memory/ProcessList.h"
 #include "memory/ProcessSnapshot.h"
@@ -38,18 +39,7 @@ public:
 
     CComboBox& List() { return m_list; }
 
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> entries;
-        const int nCount = m_list.GetCount();
-        for (int i = 0; i < nCount; ++i)
-        {
-            CString strEntry;
-            m_list.GetLBText(i, strEntry);
-            entries.push_back(strEntry.Str());
-        }
-        return entries;
-    }
+    std::vector<std::string> Entries() const { return ComboEntries(m_list.m_hWnd); }
 
     HWND Edit() const
     {

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "DialogSteps.h"
 #include "FrameworkTestIds.h"
 #include "TestDialog.h"
+#include "UserInput.h"
 
 namespace {
+
+// The identifier of a message box's text.
+constexpr int kMessageBoxText = 0xFFFF;
 
 std::string Text(HWND hWnd)
 {
@@ -24,7 +29,8 @@ TEST(DataExchange, InitialisationPutsTextsInAndEditLimitsOnTheControls)
     dialog.m_bExchange = true;
     std::string first, second, staticText;
     LRESULT nFirstLimit = 0, nSecondLimit = 0;
-    dialog.m_steps = {[&](TestDialog& d) {
+    DialogSteps steps;
+    steps.Then(dialog.Step([&](TestDialog& d) {
         first = Text(d.GetDlgItem(IDC_EDIT_FIRST));
         second = Text(d.GetDlgItem(IDC_EDIT_SECOND));
         staticText = Text(d.GetDlgItem(IDC_STATIC_TEXT));
@@ -36,7 +42,7 @@ TEST(DataExchange, InitialisationPutsTextsInAndEditLimitsOnTheControls)
         ::SendMessageA(d.GetDlgItem(IDC_EDIT_FIRST), WM_CHAR, 'x', 1);
         first += "|" + Text(d.GetDlgItem(IDC_EDIT_FIRST));
         d.EndDialog(-7);
-    }};
+    }));
     EXPECT_EQ(dialog.DoModal(), -7);
     EXPECT_EQ(first, "first|first");
     EXPECT_EQ(second, "second");
@@ -49,12 +55,13 @@ TEST(DataExchange, OkReadsTextsBackAndATextOfExactlyTheLimitPasses)
 {
     TestDialog dialog(IDD_TEST);
     dialog.m_bExchange = true;
-    dialog.m_steps = {[](TestDialog& d) {
+    DialogSteps steps;
+    steps.Then(dialog.Step([](TestDialog& d) {
         d.SetDlgItemText(IDC_EDIT_FIRST, "12345");
         d.SetDlgItemText(IDC_STATIC_TEXT, "12345678");
         d.SetDlgItemText(IDC_EDIT_SECOND, "");
         d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
-    }};
+    }));
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_strFirst, "12345");
     EXPECT_EQ(dialog.m_strStatic, "12345678");
@@ -83,30 +90,31 @@ TEST_P(DataExchangeRefusal, ShowsTheBoxFocusesTheControlAndKeepsTheDialogOpen)
     DWORD nSelStart = 1, nSelEnd = 0;
     bool bOpenAfterBox = false;
 
-    dialog.m_steps = {
-        [&](TestDialog& d) {
+    DialogSteps steps;
+    steps
+        .Then(dialog.Step([&](TestDialog& d) {
             hControl = d.GetDlgItem(c.nId);
             d.SetDlgItemText(c.nId, c.pszText);
             d.SetDlgItemText(IDC_EDIT_SECOND, "changed");
             ::SetFocus(d.GetDlgItem(IDOK));
             // The box runs its own modal loop; the next steps run inside it.
             d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
-        },
-        [&](TestDialog& d) {
-            const HWND hBox = FindMessageBox(d.m_hWnd);
+        }))
+        .Then(dialog.Step([&](TestDialog& d) {
+            const HWND hBox = FindOwnedDialog(d.m_hWnd, kMessageBoxText);
             ASSERT_NE(hBox, nullptr) << "no refusal box";
-            boxText = MessageBoxText(hBox);
+            boxText = ItemText(hBox, kMessageBoxText);
             char szCaption[128] = {};
             ::GetWindowTextA(hBox, szCaption, sizeof szCaption);
             boxCaption = szCaption;
             ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        },
-        [&](TestDialog& d) {
-            bOpenAfterBox = ::IsWindow(d.m_hWnd) && FindMessageBox(d.m_hWnd) == nullptr;
+        }))
+        .Then(dialog.Step([&](TestDialog& d) {
+            bOpenAfterBox = ::IsWindow(d.m_hWnd) && FindOwnedDialog(d.m_hWnd, kMessageBoxText) == nullptr;
             hFocusAfter = ::GetFocus();
             ::SendMessageA(hControl, EM_GETSEL, reinterpret_cast<WPARAM>(&nSelStart), reinterpret_cast<LPARAM>(&nSelEnd));
             d.EndDialog(-7);
-        }};
+        }));
     EXPECT_EQ(dialog.DoModal(), -7) << "OK closed the dialog despite the refusal";
     EXPECT_EQ(boxText, c.pszExpectedBox);
     EXPECT_EQ(boxCaption, "framework_tests");

@@ -1,22 +1,31 @@
 // Routing through message maps: derived before base, decoded arguments,
 // notify results, Default, and commands reaching the application.
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include "DialogSteps.h"
 #include "FrameworkTestIds.h"
 #include "TestDialog.h"
+#include "UserInput.h"
 
 namespace {
 
-std::vector<std::string> RunSteps(TestDialog& dialog, std::vector<TestDialog::Step> steps, INT_PTR nExpected = -7)
+// Runs `acts` as steps of the open dialog, then ends it with -7 unless one
+// of them has ended it.
+std::vector<std::string> RunSteps(TestDialog& dialog, std::vector<std::function<void(TestDialog&)>> acts,
+                                  INT_PTR nExpected = -7)
 {
-    steps.push_back([](TestDialog& d) { d.EndDialog(-7); });
-    dialog.m_steps = std::move(steps);
+    DialogSteps steps;
+    for (auto& act : acts)
+        steps.Then(dialog.Step(std::move(act)));
+    steps.Otherwise(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
     EXPECT_EQ(dialog.DoModal(), nExpected);
     return dialog.m_log;
 }
@@ -131,8 +140,8 @@ TEST(MessageMap, HelpReachesTheApplicationsHelpCommandOnlyWithoutShiftCtrlOrAlt)
                               ::SetFocus(hEdit);
                               if (c.bTyped)
                               {
-                                  TestDialog::TypeKey(VK_F1, true);
-                                  TestDialog::TypeKey(VK_F1, false);
+                                  KeyDown(VK_F1);
+                                  KeyUp(VK_F1);
                                   return;
                               }
                               BYTE keys[256] = {}, held[256] = {};

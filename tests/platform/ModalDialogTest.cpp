@@ -1,11 +1,17 @@
 // Modal dialogs: results, ownership and disabling, nesting, centring, and
 // the keys and buttons that end them.
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "DialogSteps.h"
 #include "FrameworkTestIds.h"
 #include "TestDialog.h"
+#include "UserInput.h"
+#include "WineOrWindows.h"
 
 namespace {
 
@@ -56,7 +62,8 @@ struct WorkAreaSetting
 TEST(ModalDialog, DoModalGivesTheEndDialogResultOrMinusOneWithoutTemplate)
 {
     TestDialog dialog(IDD_TEST);
-    dialog.m_steps = {[](TestDialog& d) { d.EndDialog(-7); }};
+    DialogSteps steps;
+    steps.Then(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
     EXPECT_EQ(dialog.DoModal(), -7);
     EXPECT_EQ(dialog.m_hWnd, nullptr) << "the object kept the handle of a destroyed window";
 
@@ -75,30 +82,33 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
     HWND hChild = nullptr;
     INT_PTR nChildResult = 0;
 
-    mainDialog.m_steps = {
-        [&](TestDialog& d) {
+    TestDialog child(IDD_TEST_NO_BUTTONS);
+    // A dialog opened with the child as its parent is owned by the child, and
+    // the child is disabled while it runs.
+    TestDialog grandChild(IDD_TEST_NO_BUTTONS, &child);
+    // Each step that opens a dialog has the steps after it run in that
+    // dialog's modal loop.
+    DialogSteps steps;
+    steps
+        .Then(mainDialog.Step([&](TestDialog& d) {
             app.m_pMainWnd = &d;
             hMain = d.m_hWnd;
-            TestDialog child(IDD_TEST_NO_BUTTONS);
-            child.m_steps = {[&](TestDialog& c) {
-                hChild = c.m_hWnd;
-                hOwner = ::GetWindow(c.m_hWnd, GW_OWNER);
-                bMainEnabledDuring = ::IsWindowEnabled(d.m_hWnd);
-                // A dialog opened with the child as its parent is owned by the
-                // child, and the child is disabled while it runs.
-                TestDialog grandChild(IDD_TEST_NO_BUTTONS, &c);
-                grandChild.m_steps = {[&](TestDialog& g) {
-                    hNestedOwner = ::GetWindow(g.m_hWnd, GW_OWNER);
-                    bNestedOwnerEnabled = ::IsWindowEnabled(c.m_hWnd);
-                    g.EndDialog(3);
-                }};
-                grandChild.DoModal();
-                c.EndDialog(-7);
-            }};
             nChildResult = child.DoModal();
             bMainEnabledAfter = ::IsWindowEnabled(d.m_hWnd);
-        },
-        [](TestDialog& d) { d.EndDialog(IDOK); }};
+        }))
+        .Then(child.Step([&](TestDialog& c) {
+            hChild = c.m_hWnd;
+            hOwner = ::GetWindow(c.m_hWnd, GW_OWNER);
+            bMainEnabledDuring = ::IsWindowEnabled(mainDialog.m_hWnd);
+            grandChild.DoModal();
+            c.EndDialog(-7);
+        }))
+        .Then(grandChild.Step([&](TestDialog& g) {
+            hNestedOwner = ::GetWindow(g.m_hWnd, GW_OWNER);
+            bNestedOwnerEnabled = ::IsWindowEnabled(child.m_hWnd);
+            g.EndDialog(3);
+        }))
+        .Then(mainDialog.Step([](TestDialog& d) { d.EndDialog(IDOK); }));
     mainDialog.DoModal();
 
     EXPECT_EQ(nChildResult, -7);
@@ -136,62 +146,82 @@ TEST(ModalDialog, IsCentredOverItsOwnerUnlessItsTemplatePlacesIt)
 
     TestDialog owner(IDD_TEST);
     POINT ownerCentre{};
-    RECT work{};
-    owner.m_steps = {[&](TestDialog& d) {
-                         ownerCentre = Centre(WindowRect(d.m_hWnd));
-                         work = MonitorWorkArea(d.m_hWnd);
-                         ::MoveWindow(d.m_hWnd, 20, 30, 500, 400, TRUE);
-                         // Only a visible owner is centred over.
-                         ::ShowWindow(d.m_hWnd, SW_SHOW);
-                         const RECT ownerRect = WindowRect(d.m_hWnd);
-                         POINT clientOrigin{0, 0};
-                         ::ClientToScreen(d.m_hWnd, &clientOrigin);
-                         for (const auto& c : cases)
-                         {
-                             SCOPED_TRACE(c.pszName);
-                             ::SetCursorPos(cursor.x, cursor.y);
-                             RECT child{}, templatePosition{10, 10, 0, 0};
-                             TestDialog placed(c.nTemplate, &d);
-                             placed.m_steps = {[&](TestDialog& p) {
-                                 child = WindowRect(p.m_hWnd);
-                                 ::MapDialogRect(p.m_hWnd, &templatePosition);
-                                 p.EndDialog(1);
-                             }};
-                             ASSERT_EQ(placed.DoModal(), 1);
-                             const POINT centre = Centre(child);
-                             switch (c.where)
-                             {
-                             case Placement::OverOwner:
-                                 EXPECT_NEAR(centre.x, Centre(ownerRect).x, 1);
-                                 EXPECT_NEAR(centre.y, Centre(ownerRect).y, 1);
-                                 break;
-                             case Placement::AtTemplatePosition: {
-                                 // Wine counts it from the owner's window, Windows
-                                 // from the owner's client area.
-                                 const POINT origin = bWine ? POINT{ownerRect.left, ownerRect.top} : clientOrigin;
-                                 EXPECT_EQ(child.left, origin.x + templatePosition.left);
-                                 EXPECT_EQ(child.top, origin.y + templatePosition.top);
-                                 break;
-                             }
-                             case Placement::OverWorkArea:
-                                 EXPECT_NEAR(centre.x, Centre(work).x, 1);
-                                 EXPECT_NEAR(centre.y, Centre(work).y, 1);
-                                 break;
-                             case Placement::AtCursor:
-                                 // Wine puts the top-left corner at the cursor,
-                                 // Windows the centre.
-                                 EXPECT_NEAR(bWine ? child.left : centre.x, cursor.x, 1);
-                                 EXPECT_NEAR(bWine ? child.top : centre.y, cursor.y, 1);
-                                 break;
-                             case Placement::AtScreenOrigin:
-                                 EXPECT_EQ(child.left, 0);
-                                 EXPECT_EQ(child.top, 0);
-                                 break;
-                             }
-                         }
-                     },
-                     [](TestDialog& d) { d.EndDialog(1); }};
+    RECT work{}, ownerRect{};
+    POINT clientOrigin{0, 0};
+    struct Seen
+    {
+        INT_PTR nResult = 0;
+        RECT child{};
+        RECT templatePosition{10, 10, 0, 0};
+    };
+    std::vector<Seen> seen(std::size(cases));
+    std::vector<std::unique_ptr<TestDialog>> placedDialogs;
+    DialogSteps steps;
+    steps.Then(owner.Step([&](TestDialog& d) {
+        ownerCentre = Centre(WindowRect(d.m_hWnd));
+        work = MonitorWorkArea(d.m_hWnd);
+        ::MoveWindow(d.m_hWnd, 20, 30, 500, 400, TRUE);
+        // Only a visible owner is centred over.
+        ::ShowWindow(d.m_hWnd, SW_SHOW);
+        ownerRect = WindowRect(d.m_hWnd);
+        ::ClientToScreen(d.m_hWnd, &clientOrigin);
+    }));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        placedDialogs.push_back(std::make_unique<TestDialog>(cases[i].nTemplate, &owner));
+        TestDialog* pPlaced = placedDialogs.back().get();
+        Seen* pSeen = &seen[i];
+        steps
+            .Then(owner.Step([=](TestDialog&) {
+                ::SetCursorPos(cursor.x, cursor.y);
+                pSeen->nResult = pPlaced->DoModal();
+            }))
+            .Then(pPlaced->Step([=](TestDialog& p) {
+                pSeen->child = WindowRect(p.m_hWnd);
+                ::MapDialogRect(p.m_hWnd, &pSeen->templatePosition);
+                p.EndDialog(1);
+            }));
+    }
+    steps.Then(owner.Step([](TestDialog& d) { d.EndDialog(1); }));
     EXPECT_EQ(owner.DoModal(), 1);
+
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].pszName);
+        const auto& c = cases[i];
+        const RECT& child = seen[i].child;
+        const RECT& templatePosition = seen[i].templatePosition;
+        EXPECT_EQ(seen[i].nResult, 1);
+        const POINT centre = Centre(child);
+        switch (c.where)
+        {
+        case Placement::OverOwner:
+            EXPECT_NEAR(centre.x, Centre(ownerRect).x, 1);
+            EXPECT_NEAR(centre.y, Centre(ownerRect).y, 1);
+            break;
+        case Placement::AtTemplatePosition: {
+            // Wine counts it from the owner's window, Windows from the
+            // owner's client area.
+            const POINT origin = bWine ? POINT{ownerRect.left, ownerRect.top} : clientOrigin;
+            EXPECT_EQ(child.left, origin.x + templatePosition.left);
+            EXPECT_EQ(child.top, origin.y + templatePosition.top);
+            break;
+        }
+        case Placement::OverWorkArea:
+            EXPECT_NEAR(centre.x, Centre(work).x, 1);
+            EXPECT_NEAR(centre.y, Centre(work).y, 1);
+            break;
+        case Placement::AtCursor:
+            // Wine puts the top-left corner at the cursor, Windows the centre.
+            EXPECT_NEAR(bWine ? child.left : centre.x, cursor.x, 1);
+            EXPECT_NEAR(bWine ? child.top : centre.y, cursor.y, 1);
+            break;
+        case Placement::AtScreenOrigin:
+            EXPECT_EQ(child.left, 0);
+            EXPECT_EQ(child.top, 0);
+            break;
+        }
+    }
     // With no owner at all: over the work area.
     EXPECT_NEAR(ownerCentre.x, Centre(work).x, 1);
     EXPECT_NEAR(ownerCentre.y, Centre(work).y, 1);
@@ -206,28 +236,33 @@ TEST(ModalDialog, IsKeptInsideTheWorkAreaOfItsOwnersMonitorNotTheDesktopsSetting
     RECT screen{};
     TestDialog owner(IDD_TEST);
     RECT monitorWork{}, child{}, ownerRect{};
-    owner.m_steps = {[&](TestDialog& d) {
-                         MONITORINFO monitor{};
-                         monitor.cbSize = sizeof monitor;
-                         ::GetMonitorInfoA(::MonitorFromWindow(d.m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-                         screen = monitor.rcMonitor;
-                         const RECT reserved{screen.left + 100, screen.top + 50, screen.right - 80, screen.bottom - 124};
-                         const WorkAreaSetting setting(reserved);
-                         monitorWork = MonitorWorkArea(d.m_hWnd);
-                         // The owner's centre lies inside the screen but out of the
-                         // reserved area, so a child centred over it sticks out.
-                         ::MoveWindow(d.m_hWnd, reserved.right - 150, reserved.bottom - 20, 220, 130, TRUE);
-                         ::ShowWindow(d.m_hWnd, SW_SHOW);
-                         ownerRect = WindowRect(d.m_hWnd);
-                         TestDialog placed(IDD_TEST_NO_BUTTONS, &d);
-                         placed.m_steps = {[&](TestDialog& p) {
-                             child = WindowRect(p.m_hWnd);
-                             p.EndDialog(1);
-                         }};
-                         placed.DoModal();
-                         EXPECT_TRUE(setting.m_bSet) << "the work area could not be set";
-                     },
-                     [](TestDialog& d) { d.EndDialog(1); }};
+    // The work area is set for as long as the child is open.
+    std::unique_ptr<WorkAreaSetting> setting;
+    TestDialog placed(IDD_TEST_NO_BUTTONS, &owner);
+    DialogSteps steps;
+    steps
+        .Then(owner.Step([&](TestDialog& d) {
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            ::GetMonitorInfoA(::MonitorFromWindow(d.m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+            screen = monitor.rcMonitor;
+            const RECT reserved{screen.left + 100, screen.top + 50, screen.right - 80, screen.bottom - 124};
+            setting = std::make_unique<WorkAreaSetting>(reserved);
+            monitorWork = MonitorWorkArea(d.m_hWnd);
+            // The owner's centre lies inside the screen but out of the
+            // reserved area, so a child centred over it sticks out.
+            ::MoveWindow(d.m_hWnd, reserved.right - 150, reserved.bottom - 20, 220, 130, TRUE);
+            ::ShowWindow(d.m_hWnd, SW_SHOW);
+            ownerRect = WindowRect(d.m_hWnd);
+            placed.DoModal();
+            EXPECT_TRUE(setting->m_bSet) << "the work area could not be set";
+            setting.reset();
+        }))
+        .Then(placed.Step([&](TestDialog& p) {
+            child = WindowRect(p.m_hWnd);
+            p.EndDialog(1);
+        }))
+        .Then(owner.Step([](TestDialog& d) { d.EndDialog(1); }));
     EXPECT_EQ(owner.DoModal(), 1);
 
     EXPECT_GE(child.left, monitorWork.left);
@@ -267,21 +302,25 @@ class DialogEnding : public ::testing::TestWithParam<EndingCase>
 TEST_P(DialogEnding, EndsWithTheExpectedResult)
 {
     const EndingCase& c = GetParam();
+    SCOPED_TRACE(c.pszName);
     TestDialog dialog(c.nTemplate);
-    dialog.m_steps = {[&](TestDialog& d) {
-                          // As the dialog manager moves the focus, so that a
-                          // focused push button becomes the default one.
-                          if (c.nFocusId != 0)
-                              d.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.GetDlgItem(c.nFocusId)), TRUE);
-                          if (c.vk != 0)
-                              d.PostKey(::GetFocus(), c.vk);
-                          else
-                              d.Post(c.nMessage);
-                      },
-                      [](TestDialog& d) { d.EndDialog(-7); }};
-    EXPECT_EQ(dialog.DoModal(), c.nExpected) << c.pszName;
+    DialogSteps steps;
+    steps
+        .Then(dialog.Step([&](TestDialog& d) {
+            // As the dialog manager moves the focus, so that a focused push
+            // button becomes the default one.
+            if (c.nFocusId != 0)
+                d.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.GetDlgItem(c.nFocusId)), TRUE);
+            if (c.vk != 0)
+                PostKey(::GetFocus(), c.vk);
+            else
+                d.Post(c.nMessage);
+        }))
+        // Only where the key or message did not end the dialog.
+        .Otherwise(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
+    EXPECT_EQ(dialog.DoModal(), c.nExpected);
     const bool bLogged = std::find(dialog.m_log.begin(), dialog.m_log.end(), c.pszExpectedHandler) != dialog.m_log.end();
-    EXPECT_TRUE(bLogged) << c.pszName << ": " << c.pszExpectedHandler << " was not called";
+    EXPECT_TRUE(bLogged) << c.pszExpectedHandler << " was not called";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,7 +340,8 @@ TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
     TestDialog dialog(IDD_TEST);
     std::wstring caption, text;
     CString ansiFirst;
-    dialog.m_steps = {[&](TestDialog& d) {
+    DialogSteps steps;
+    steps.Then(dialog.Step([&](TestDialog& d) {
         wchar_t szText[32] = {};
         // The caption goes through the framework's own window procedure, the
         // control's text does not: an ANSI subclass would narrow the first.
@@ -313,7 +353,7 @@ TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
         d.SetDlgItemText(IDC_EDIT_FIRST, "0x\xE9z");
         d.GetDlgItemText(IDC_EDIT_FIRST, ansiFirst);
         d.EndDialog(-7);
-    }};
+    }));
     EXPECT_EQ(dialog.DoModal(), -7);
     EXPECT_EQ(caption, L"\x041F\x0440\x043E\x0432\x0435\x0440\x043A\x0430");
     EXPECT_EQ(text, L"\x041F\x0430\x043C\x044F\x0442\x044C");
@@ -329,8 +369,10 @@ TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
         SCOPED_TRACE(nTemplate);
         TestDialog dialog(nTemplate);
         DerivedTestDialog nested(IDD_TEST, &dialog);
-        nested.m_steps = {[](TestDialog& n) { n.EndDialog(2); }};
-        dialog.m_steps = {[&](TestDialog&) { nested.DoModal(); }, [](TestDialog& d) { d.EndDialog(1); }};
+        DialogSteps steps;
+        steps.Then(dialog.Step([&](TestDialog&) { nested.DoModal(); }))
+            .Then(nested.Step([](TestDialog& n) { n.EndDialog(2); }))
+            .Then(dialog.Step([](TestDialog& d) { d.EndDialog(1); }));
         EXPECT_EQ(dialog.DoModal(), 1);
         EXPECT_TRUE(dialog.m_bStayedUnicode);
         EXPECT_TRUE(nested.m_bStayedUnicode);

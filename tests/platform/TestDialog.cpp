@@ -7,18 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Steps run on a timer: the system hands out a timer message only when no
-// posted or input message is waiting, so whatever a step posted or typed
-// has been handled when the next one runs.
-constexpr UINT_PTR kStepTimer = 76;
-constexpr UINT_PTR kWatchdogTimer = 77;
-// No test dialog should live this long; the watchdog ends it so a broken
-// test fails instead of hanging.
-constexpr UINT kWatchdogMs = 15000;
-
-} // namespace
+#include <utility>
 
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
     ON_COMMAND(ID_HELP, &TestApp::OnHelpCounted)
@@ -31,7 +20,6 @@ TestApp& TheTestApp()
 }
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
-    ON_MESSAGE(WM_TIMER, &TestDialog::OnTimer)
     ON_MESSAGE(WM_CTLCOLORSTATIC, &TestDialog::OnCtlColorStatic)
     ON_MESSAGE(WM_DESTROY, &TestDialog::OnDestroy)
     ON_BN_CLICKED(IDC_OTHER, &TestDialog::OnOther)
@@ -49,19 +37,12 @@ TestDialog::~TestDialog()
     EXPECT_TRUE(m_bStayedUnicode) << "dialog " << m_nIDTemplate << " became an ANSI window";
 }
 
-void TestDialog::PostKey(HWND hTarget, UINT vk)
+std::function<void()> TestDialog::Step(std::function<void(TestDialog&)> act)
 {
-    ::PostMessageA(hTarget, WM_KEYDOWN, vk, 1);
-    ::PostMessageA(hTarget, WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
-}
-
-void TestDialog::TypeKey(UINT vk, bool bDown)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = static_cast<WORD>(vk);
-    input.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
-    ::SendInput(1, &input, sizeof input);
+    return [this, act = std::move(act)] {
+        CheckUnicode();
+        act(*this);
+    };
 }
 
 BOOL TestDialog::OnInitDialog()
@@ -69,8 +50,6 @@ BOOL TestDialog::OnInitDialog()
     CDialog::OnInitDialog();
     CheckUnicode();
     m_log.push_back("init");
-    ::SetTimer(m_hWnd, kWatchdogTimer, kWatchdogMs, nullptr);
-    ::SetTimer(m_hWnd, kStepTimer, 1, nullptr);
     return TRUE;
 }
 
@@ -96,30 +75,6 @@ void TestDialog::OnCancel()
 {
     m_log.push_back("OnCancel");
     CDialog::OnCancel();
-}
-
-LRESULT TestDialog::OnTimer(WPARAM wParam, LPARAM)
-{
-    if (wParam == kStepTimer)
-    {
-        ::KillTimer(m_hWnd, kStepTimer);
-        if (m_nStep < m_steps.size())
-        {
-            const Step step = m_steps[m_nStep++];
-            CheckUnicode();
-            step(*this);
-            if (m_hWnd != nullptr)
-                ::SetTimer(m_hWnd, kStepTimer, 1, nullptr);
-        }
-        return 0;
-    }
-    if (wParam != kWatchdogTimer)
-        return Default();
-    ADD_FAILURE() << "test dialog " << m_nIDTemplate << " still open after its last step";
-    if (HWND hBox = FindMessageBox(m_hWnd))
-        ::EndDialog(hBox, IDOK);
-    EndDialog(-99);
-    return 0;
 }
 
 LRESULT TestDialog::OnCtlColorStatic(WPARAM, LPARAM)
@@ -180,50 +135,6 @@ void TestDialog::OnSpinDelta(NMHDR* pHeader, LRESULT* pResult)
 void DerivedTestDialog::OnOtherDerived()
 {
     m_log.push_back("OnOtherDerived");
-}
-
-namespace {
-
-struct BoxSearch
-{
-    HWND hOwner;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindBoxOf(HWND hWnd, LPARAM lParam)
-{
-    auto* pSearch = reinterpret_cast<BoxSearch*>(lParam);
-    char szClass[16] = {};
-    ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    if (std::string(szClass) == "#32770" && ::GetWindow(hWnd, GW_OWNER) == pSearch->hOwner &&
-        ::GetDlgItem(hWnd, 0xFFFF) != nullptr)
-    {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
-bool RunsOnWine()
-{
-    const HMODULE hNtdll = ::GetModuleHandleA("ntdll.dll");
-    return hNtdll != nullptr && ::GetProcAddress(hNtdll, "wine_get_version") != nullptr;
-}
-
-HWND FindMessageBox(HWND hOwner)
-{
-    BoxSearch search{hOwner, nullptr};
-    ::EnumThreadWindows(::GetCurrentThreadId(), &FindBoxOf, reinterpret_cast<LPARAM>(&search));
-    return search.hFound;
-}
-
-std::string MessageBoxText(HWND hBox)
-{
-    char szText[512] = {};
-    ::GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof szText);
-    return szText;
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,10 @@
-// A dialog for tests of the dialog layer: it runs a list of steps inside its
-// own modal loop (or a nested one), one at a time, each once whatever the one
-// before it posted or typed has been handled.
+// A dialog for tests of the dialog layer: it logs what its handlers saw and
+// checks that it stays a Unicode window. Tests drive it with DialogSteps:
+//
+//     TestDialog dialog(IDD_TEST);
+//     DialogSteps steps;
+//     steps.Then(dialog.Step([](TestDialog& d) { ... }));
+//     EXPECT_EQ(dialog.DoModal(), ...);
 #pragma once
 
 #include <functional>
@@ -35,13 +39,14 @@ TestApp& TheTestApp();
 class TestDialog : public CDialog
 {
 public:
-    using Step = std::function<void(TestDialog&)>;
-
     explicit TestDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr) : CDialog(nIDTemplate, pParentWnd) {}
     // Every dialog of every test checks that it stayed a Unicode window.
     ~TestDialog() override;
 
-    std::vector<Step> m_steps;
+    // A step for DialogSteps that acts on this dialog, after checking that
+    // it is still a Unicode window.
+    std::function<void()> Step(std::function<void(TestDialog&)> act);
+
     bool m_bExchange = false;     // exchange the fields below in DoDataExchange
     CString m_strFirst = "first";
     CString m_strSecond = "second";
@@ -57,9 +62,6 @@ public:
     int m_nCtlColorDuringClose = 0;
 
     void Post(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) { ::PostMessageA(m_hWnd, nMessage, wParam, lParam); }
-    void PostKey(HWND hTarget, UINT vk);
-    // A key as the keyboard gives it, through the system's input queue.
-    static void TypeKey(UINT vk, bool bDown);
 
 protected:
     BOOL OnInitDialog() override;
@@ -68,7 +70,6 @@ protected:
     void OnCancel() override;
 
 private:
-    LRESULT OnTimer(WPARAM wParam, LPARAM);
     LRESULT OnCtlColorStatic(WPARAM, LPARAM);
     LRESULT OnDestroy(WPARAM, LPARAM);
     void CheckUnicode();
@@ -76,7 +77,6 @@ private:
     void OnSysCommand(UINT nID, LPARAM lParam);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt);
     void OnSpinDelta(NMHDR* pHeader, LRESULT* pResult);
-    size_t m_nStep = 0;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -91,11 +91,3 @@ private:
     void OnOtherDerived();
     DECLARE_MESSAGE_MAP()
 };
-
-// Wine's ntdll exports wine_get_version; Windows' does not.
-bool RunsOnWine();
-
-// The window of a message box owned by hOwner, or null.
-HWND FindMessageBox(HWND hOwner);
-// The text of the message box's message.
-std::string MessageBoxText(HWND hBox);

@@ -2,25 +2,30 @@
 
 #include "FieldTexts.h"
 
-namespace {
-
-// The framework's application object: the main window of every test's
-// dialog, the owner of what it opens.
-CWinApp g_app;
-
-} // namespace
+INT_PTR RunAsMainWindow(MainDialog& dialog)
+{
+    // The window clears the pointer as it goes; a dialog that never came up
+    // leaves it behind.
+    CWinApp* pApp = CWinApp::Current();
+    pApp->m_pMainWnd = &dialog;
+    const INT_PTR nResult = dialog.DoModal();
+    if (pApp->m_pMainWnd == &dialog)
+        pApp->m_pMainWnd = nullptr;
+    return nResult;
+}
 
 bool RunMainDialog(MainDialog& dialog, DialogSteps& steps)
 {
     steps.Then([&dialog] { dialog.EndDialog(IDCANCEL); });
-    // As the program runs it. The window clears the pointer as it goes; a
-    // dialog that never came up leaves it behind.
-    CWinApp* pApp = CWinApp::Current();
-    pApp->m_pMainWnd = &dialog;
-    dialog.DoModal();
-    if (pApp->m_pMainWnd == &dialog)
-        pApp->m_pMainWnd = nullptr;
+    RunAsMainWindow(dialog);
     return steps.Finished();
+}
+
+std::string CommandProcesses::Failure() const
+{
+    if (!target.IsReady())
+        return "the target helper: " + target.Failure();
+    return ended.dwId == 0 ? "an ended process: " + ended.failure : std::string();
 }
 
 void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entries, int nSelect)

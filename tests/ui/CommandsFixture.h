@@ -1,13 +1,30 @@
-// The main dialog as the program shows it, for the tests of its commands.
+// The main dialog as the program shows it, for the tests of the dialog and
+// of its commands: run as the application's main window, clicked with
+// PostClick (UserInput.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "DialogSteps.h"
+#include "EndedProcess.h"
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "ui/MainDialog.h"
+
+// Runs `dialog` modally as the program runs it: the application's main
+// window, with no parent. Gives DoModal's result.
+INT_PTR RunAsMainWindow(MainDialog& dialog);
+
+// The processes that the commands' tables name: the target helper, and an
+// entry whose process has ended.
+struct CommandProcesses
+{
+    TargetProcess target;
+    EndedEntry ended = EndedProcessEntry();
+    // Empty when both are there; else why not.
+    std::string Failure() const;
+};
 
 // Opens `dialog` as the application's main window (real template, process
 // list filled from a real snapshot), runs `steps` while it is open and then

@@ -1,5 +1,7 @@
 #include "CommonControls6.h"
 
+#include "WineOrWindows.h"
+
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -16,12 +18,6 @@ std::string LowerCase(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// Wine's ntdll exports wine_get_version; no Windows ntdll does.
-bool RunsOnWine()
-{
-    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 }  // namespace

@@ -62,10 +62,9 @@ const DumpCase kDumpCases[] = {
 
 TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
 {
-    TargetProcess target;
-    ASSERT_TRUE(target.IsReady()) << target.Failure();
-    const EndedEntry ended = EndedProcessEntry();
-    ASSERT_NE(ended.dwId, 0u) << ended.failure;
+    const CommandProcesses processes;
+    ASSERT_EQ(processes.Failure(), "");
+    const auto& [target, ended] = processes;
     const Bytes expected = ReadDirectly(target.Id(), kImageBase, 0x1000).m_bytes;
     ASSERT_EQ(expected.size(), 0x1000u);
 

@@ -101,10 +101,9 @@ std::optional<std::string> StatusAfterVmMap(const std::vector<std::string>& entr
 
 TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
 {
-    TargetProcess target;
-    ASSERT_TRUE(target.IsReady()) << target.Failure();
-    const EndedEntry ended = EndedProcessEntry();
-    ASSERT_NE(ended.dwId, 0u) << ended.failure;
+    const CommandProcesses processes;
+    ASSERT_EQ(processes.Failure(), "");
+    const auto& [target, ended] = processes;
 
     struct Case
     {

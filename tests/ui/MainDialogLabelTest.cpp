@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CommandsFixture.h"
 #include "DialogSteps.h"
 #include "memory/ProcessLabel.h"
 #include "memory/ProcessList.h"
@@ -120,7 +121,6 @@ TEST(MainDialog, TheProcessListGivesEveryLabelBackByteForByteWithItsIdentifier)
         }
         dialog.EndDialog(IDCANCEL);
     });
-    CWinApp::Current()->m_pMainWnd = &dialog;
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
     EXPECT_TRUE(steps.Finished());
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandsFixture.h"
 #include "DialogSteps.h"
 #include "TestFiles.h"
 #include "UserInput.h"
@@ -149,8 +150,7 @@ TEST(MainDialog, AddsNoAboutItemWithoutASystemMenuOrAnAboutTextAndSaysNothing)
             seen = LookAtSystemMenu(dialog);
             dialog.EndDialog(IDCANCEL);
         });
-        pApp->m_pMainWnd = &dialog;
-        const INT_PTR nResult = dialog.DoModal();
+        const INT_PTR nResult = RunAsMainWindow(dialog);
         pApp->m_hInstance = hOwn;
         ASSERT_EQ(nResult, IDCANCEL) << "the dialog did not come up";
         ASSERT_TRUE(steps.Finished());

@@ -14,36 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "CommandsFixture.h"
 #include "DialogSteps.h"
-#include "UserInput.h"
 #include "TargetProcess.h"
+#include "UserInput.h"
 #include "memory/ProcessLabel.h"
 #include "ui/MainDialog.h"
 
 namespace {
 
-// As the program runs it: the application's main window, with no parent.
-INT_PTR RunMain(MainDialog& dialog)
-{
-    CWinApp::Current()->m_pMainWnd = &dialog;
-    return dialog.DoModal();
-}
-
 HWND Item(const MainDialog& dialog, int nId)
 {
     return dialog.GetDlgItem(nId);
-}
-
-std::vector<std::string> Entries(const CComboBox& list)
-{
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.GetCount(); ++i)
-    {
-        CString strEntry;
-        list.GetLBText(i, strEntry);
-        entries.push_back(strEntry.Str());
-    }
-    return entries;
 }
 
 bool Contains(const std::vector<std::string>& entries, const std::string& text)
@@ -66,12 +48,6 @@ std::string OwnName()
     std::string name = szPath;
     name.erase(0, name.find_last_of('\\') + 1);
     return name.substr(0, name.rfind('.'));
-}
-
-void PostCommand(const MainDialog& dialog, int nId)
-{
-    ::PostMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(Item(dialog, nId)));
 }
 
 // As the dialog manager moves the focus, so that a focused push button
@@ -113,7 +89,7 @@ TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
                 << "control " << limit.nId;
 
         EXPECT_EQ(dialog.m_cbProcess.m_hWnd, Item(dialog, IDC_PROCESS));
-        const std::vector<std::string> entries = Entries(dialog.m_cbProcess);
+        const std::vector<std::string> entries = ComboEntries(dialog.m_cbProcess.m_hWnd);
         EXPECT_TRUE(Contains(entries, OwnLabel())) << OwnLabel() << " not among " << entries.size() << " entries";
         EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), 0);
         ASSERT_FALSE(entries.empty());
@@ -143,9 +119,9 @@ TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
         EXPECT_STREQ(szText, "&About Kavoster...");
         EXPECT_EQ(::GetMenuItemID(hMenu, nItems - 1), 16u);
 
-        PostCommand(dialog, IDCANCEL);
+        PostClick(dialog.m_hWnd, IDCANCEL);
     });
-    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
     EXPECT_EQ(CWinApp::Current()->m_pMainWnd, nullptr);
 }
 
@@ -164,9 +140,9 @@ TEST(MainDialog, TheEditFieldsTakeNoMoreCharactersThanTheirLimits)
             TypeChars(hEdit, typed);
             EXPECT_EQ(WindowText(hEdit), typed.substr(0, fields[i].nLimit));
         }
-        PostCommand(dialog, IDCANCEL);
+        PostClick(dialog.m_hWnd, IDCANCEL);
     });
-    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
 }
 
 // Each way the list gains the focus refills it: a new snapshot, no
@@ -202,7 +178,7 @@ TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
                 ways[i].pfnFocus(dialog);
             })
             .Then([&] {
-                const std::vector<std::string> entries = Entries(dialog.m_cbProcess);
+                const std::vector<std::string> entries = ComboEntries(dialog.m_cbProcess.m_hWnd);
                 EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD));
                 EXPECT_FALSE(Contains(entries, "0x00000001 - stale.exe"));
                 ASSERT_TRUE(pLater->IsReady()) << pLater->Failure();
@@ -216,11 +192,11 @@ TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
             })
             .Then([&] {
                 EXPECT_TRUE(dialog.m_cbProcess.SendMessage(CB_GETDROPPEDSTATE));
-                EXPECT_TRUE(Contains(Entries(dialog.m_cbProcess), "0x00000002 - kept.exe"));
+                EXPECT_TRUE(Contains(ComboEntries(dialog.m_cbProcess.m_hWnd), "0x00000002 - kept.exe"));
                 dialog.m_cbProcess.SendMessage(CB_SHOWDROPDOWN, FALSE);
-                PostCommand(dialog, IDCANCEL);
+                PostClick(dialog.m_hWnd, IDCANCEL);
             });
-        EXPECT_EQ(RunMain(dialog), IDCANCEL);
+        EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
     }
 }
 
@@ -243,11 +219,11 @@ TEST(MainDialog, ComingBackFromTheAboutBoxToAFocusedListRefillsIt)
         .Then([&] {
             EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr);
             EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD));
-            EXPECT_FALSE(Contains(Entries(dialog.m_cbProcess), "0x00000001 - stale.exe"));
+            EXPECT_FALSE(Contains(ComboEntries(dialog.m_cbProcess.m_hWnd), "0x00000001 - stale.exe"));
             EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), CB_ERR);
-            PostCommand(dialog, IDCANCEL);
+            PostClick(dialog.m_hWnd, IDCANCEL);
         });
-    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
 }
 
 // Only the status line can break its limit: the edit fields refuse the
@@ -270,7 +246,7 @@ TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
         steps.Then([&] {
             ::SetDlgItemTextA(dialog.m_hWnd, IDC_STATUS, status.c_str());
             ::SetDlgItemTextA(dialog.m_hWnd, IDC_BASE, "0x00500000");
-            PostCommand(dialog, IDOK);
+            PostClick(dialog.m_hWnd, IDOK);
         });
         if (cases[i].nResult != IDOK)
         {
@@ -285,11 +261,11 @@ TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
                 .Then([&] {
                     bOpenAfterBox = ::IsWindow(dialog.m_hWnd) && ::IsWindowEnabled(dialog.m_hWnd);
                     EXPECT_EQ(ItemText(dialog.m_hWnd, IDC_STATUS), status);
-                    PostCommand(dialog, IDCANCEL);
+                    PostClick(dialog.m_hWnd, IDCANCEL);
                 });
         }
         steps.Otherwise([&] { dialog.EndDialog(-7); });
-        EXPECT_EQ(RunMain(dialog), cases[i].nResult);
+        EXPECT_EQ(RunAsMainWindow(dialog), cases[i].nResult);
         if (cases[i].nResult == IDOK)
         {
             EXPECT_EQ(boxText, "");
@@ -349,8 +325,8 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
                     EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr);
                 });
         }
-        steps.Then([&] { PostCommand(dialog, IDCANCEL); });
-        EXPECT_EQ(RunMain(dialog), IDCANCEL);
+        steps.Then([&] { PostClick(dialog.m_hWnd, IDCANCEL); });
+        EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
         EXPECT_EQ(nOpened, cases[i].bOpens ? 2 : 0);
     }
 }
@@ -391,7 +367,7 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
                     ::PostMessageA(dialog.m_hWnd, c.nMessage, c.wParam, 0);
             })
             .Otherwise([&] { dialog.EndDialog(-7); });
-        EXPECT_EQ(RunMain(dialog), c.nResult);
+        EXPECT_EQ(RunAsMainWindow(dialog), c.nResult);
         // Only OK reads the texts back.
         const bool bOk = c.nResult == IDOK;
         EXPECT_EQ(dialog.m_strBase, bOk ? "0x00500000" : "0x00400000");
@@ -518,9 +494,9 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
 
         ::ShowWindow(dialog.m_hWnd, SW_RESTORE);
         ::SetWindowLongPtrA(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnBelow));
-        PostCommand(dialog, IDCANCEL);
+        PostClick(dialog.m_hWnd, IDCANCEL);
     });
-    EXPECT_EQ(RunMain(dialog), IDCANCEL);
+    EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
     EXPECT_TRUE(normal.empty()) << normal.size() << " icon erases while not minimized";
     ASSERT_TRUE(bIconic);
     ASSERT_EQ(minimized.size(), 1u);

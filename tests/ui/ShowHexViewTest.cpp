@@ -181,10 +181,9 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
         {"no entry selected", "0x00400000", -1, false, "earlier text"},
         {"a process that has ended", "0x00400000", 0, true, "Cann't open process!"},
     };
-    TargetProcess target;
-    ASSERT_TRUE(target.IsReady()) << target.Failure();
-    const EndedEntry ended = EndedProcessEntry();
-    ASSERT_NE(ended.dwId, 0u) << ended.failure;
+    const CommandProcesses processes;
+    ASSERT_EQ(processes.Failure(), "");
+    const auto& [target, ended] = processes;
 
     for (size_t c = 0; c < std::size(cases); ++c)
     {

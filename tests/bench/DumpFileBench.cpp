@@ -12,6 +12,7 @@
 // is the program's own, bar what the program's windows take.
 //
 // Usage: dumpfile_bench [MiB ...]   (default 1 64 256)
+#include "BenchTiming.h"
 #include "FieldTexts.h"
 #include "RecordingStatus.h"
 #include "TargetProcess.h"
@@ -19,7 +20,6 @@
 #include "memory/Capture.h"
 #include "memory/DumpFile.h"
 #include "platform/Handle.h"
-#include "tests/bench/BenchTiming.h"
 
 #include <windows.h>
 
@@ -129,58 +129,52 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
 
     const std::string dumpPath = folder.File("dump.bin");
     const std::string floorPath = folder.File("floor.bin");
-    std::printf("%8s %5s %11s %11s %7s %11s %7s %10s\n", "size", "runs", "dump ms", "floor ms", "ratio", "fresh ms",
-                "ratio", "dump MB/s");
-    bool bAllMet = true;
+    FloorTable table("dump", kGoalRatio);
     for (const uint32_t sizeMiB : sizesMiB) {
         const uint32_t cbSize = sizeMiB * kMiB;
-        const int runs = RunsFor(sizeMiB);
-        std::vector<double> dumpMs;
-        std::vector<double> floorMs;
-        std::vector<double> freshMs;
-        // Alternated, so that both see the same state of the machine.
-        for (int run = 0; run < runs; ++run) {
+        const auto dump = [&](double& ms) {
             DeleteFileA(dumpPath.c_str());
             std::string status;
-            const Stopwatch dumpClock;
+            const Stopwatch clock;
             const bool bDumped = Dump(target, cbSize, dumpPath, status);
-            dumpMs.push_back(dumpClock.Milliseconds());
+            ms = clock.Milliseconds();
             const std::optional<Bytes> written = bDumped ? ReadWholeFile(dumpPath) : std::nullopt;
             if (!written || written->size() != cbSize) {
                 std::printf("%5u MiB: the dump failed: %s\n", sizeMiB, status.c_str());
                 return false;
             }
-
+            return true;
+        };
+        const auto floor = [&](double& ms) {
             DeleteFileA(floorPath.c_str());
-            const Stopwatch floorClock;
+            const Stopwatch clock;
             const bool bFloor = Floor(process.get(), target.LargeBase(), pFloor.get(), cbSize, floorPath);
-            floorMs.push_back(floorClock.Milliseconds());
+            ms = clock.Milliseconds();
             if (!bFloor) {
                 std::printf("%5u MiB: the floor failed, error %lu\n", sizeMiB, GetLastError());
                 return false;
             }
-
+            return true;
+        };
+        const auto fresh = [&](double& ms) {
             DeleteFileA(floorPath.c_str());
-            const Stopwatch freshClock;
+            const Stopwatch clock;
             std::unique_ptr<unsigned char[]> pFresh(new (std::nothrow) unsigned char[cbSize]);
             const bool bFresh = pFresh && Floor(process.get(), target.LargeBase(), pFresh.get(), cbSize, floorPath);
             pFresh.reset();
-            freshMs.push_back(freshClock.Milliseconds());
+            ms = clock.Milliseconds();
             if (!bFresh) {
                 std::printf("%5u MiB: the floor with a fresh buffer failed, error %lu\n", sizeMiB, GetLastError());
                 return false;
             }
-        }
-        const double dump = Median(dumpMs);
-        const double floor = Median(floorMs);
-        const double fresh = Median(freshMs);
-        bAllMet = bAllMet && dump / floor <= kGoalRatio;
-        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %11.1f %7.3f %10.0f\n", sizeMiB, runs, dump, floor, dump / floor,
-                    fresh, dump / fresh, cbSize / (dump / 1000.0) / 1e6);
+            return true;
+        };
+        if (!table.Row(sizeMiB, dump, floor, fresh))
+            return false;
     }
     DeleteFileA(dumpPath.c_str());
     DeleteFileA(floorPath.c_str());
-    std::printf("goal: dump / floor <= %.2f -- %s\n", kGoalRatio, bAllMet ? "met" : "NOT met");
+    table.PrintGoal();
     return true;
 }
 

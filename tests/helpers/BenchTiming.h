@@ -1,0 +1,134 @@
+// Timing for the benchmarks: a stopwatch, the median of a run's times, how
+// many runs a size gets, the sizes a benchmark's command line asks for, the
+// system the figures come from, and the table of a command timed against
+// its floors.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+class Stopwatch {
+public:
+    Stopwatch()
+    {
+        QueryPerformanceFrequency(&m_frequency);
+        QueryPerformanceCounter(&m_start);
+    }
+    double Milliseconds() const
+    {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return 1000.0 * static_cast<double>(now.QuadPart - m_start.QuadPart) /
+               static_cast<double>(m_frequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER m_frequency;
+    LARGE_INTEGER m_start;
+};
+
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Small sizes vary more from run to run and cost little: they get more runs.
+inline int RunsFor(uint32_t sizeMiB)
+{
+    return sizeMiB >= 128 ? 5 : sizeMiB >= 16 ? 7 : 21;
+}
+
+// The sizes in MiB named on the command line, or 1, 64 and 256.
+inline std::vector<uint32_t> SizesMiB(int argc, char** argv)
+{
+    std::vector<uint32_t> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10)));
+    if (sizes.empty())
+        sizes = {1, 64, 256};
+    return sizes;
+}
+
+// "Wine 8.0" or "Windows": figures that hold the system's own drawing or
+// process start differ between the two. Wine's ntdll exports its version;
+// Windows's has no such export.
+inline std::string SystemName()
+{
+    using WineVersion = const char*(__cdecl*)();
+    const HMODULE hNtdll = GetModuleHandleA("ntdll.dll");
+    const auto pfnVersion =
+        hNtdll ? reinterpret_cast<WineVersion>(reinterpret_cast<void*>(GetProcAddress(hNtdll, "wine_get_version")))
+               : nullptr;
+    return pfnVersion ? std::string("Wine ") + pfnVersion() : std::string("Windows");
+}
+
+// One timed run: false when it failed, after printing why; otherwise its
+// milliseconds in `ms`, of the part of the run that counts.
+using TimedRun = std::function<bool(double& ms)>;
+
+// A command timed against the least the same work can cost (the floor) and
+// against that floor with a buffer fresh from new[], as the command must
+// take one: one row a size, each the medians of RunsFor(size) runs.
+//
+// To use:
+//
+//     FloorTable table("dump", 1.1);         // the command's name, its goal
+//     for (size) if (!table.Row(size, command, floor, fresh)) return 1;
+//     table.PrintGoal();
+class FloorTable {
+public:
+    FloorTable(const char* pszCommand, double goalRatio) : m_pszCommand(pszCommand), m_goalRatio(goalRatio)
+    {
+        const std::string ms = std::string(pszCommand) + " ms";
+        const std::string rate = std::string(pszCommand) + " MB/s";
+        std::printf("%8s %5s %11s %11s %7s %11s %7s %12s\n", "size", "runs", ms.c_str(), "floor ms", "ratio",
+                    "fresh ms", "ratio", rate.c_str());
+    }
+
+    // The three alternate, so that all see the same state of the machine.
+    bool Row(uint32_t sizeMiB, const TimedRun& command, const TimedRun& floor, const TimedRun& fresh)
+    {
+        const int runs = RunsFor(sizeMiB);
+        std::vector<double> commandMs, floorMs, freshMs;
+        for (int run = 0; run < runs; ++run) {
+            double ms = 0;
+            if (!command(ms))
+                return false;
+            commandMs.push_back(ms);
+            if (!floor(ms))
+                return false;
+            floorMs.push_back(ms);
+            if (!fresh(ms))
+                return false;
+            freshMs.push_back(ms);
+        }
+        const double commandMedian = Median(commandMs);
+        const double floorMedian = Median(floorMs);
+        const double freshMedian = Median(freshMs);
+        const double cbSize = static_cast<double>(sizeMiB) * (1u << 20);
+        m_bAllMet = m_bAllMet && commandMedian / floorMedian <= m_goalRatio;
+        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %11.1f %7.3f %12.0f\n", sizeMiB, runs, commandMedian,
+                    floorMedian, commandMedian / floorMedian, freshMedian, commandMedian / freshMedian,
+                    cbSize / (commandMedian / 1000.0) / 1e6);
+        return true;
+    }
+
+    void PrintGoal() const
+    {
+        std::printf("goal: %s / floor <= %.2f -- %s\n", m_pszCommand, m_goalRatio, m_bAllMet ? "met" : "NOT met");
+    }
+
+private:
+    const char* m_pszCommand;
+    double m_goalRatio;
+    bool m_bAllMet = true;
+};
