@@ -8,7 +8,9 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,6 +59,20 @@ bool SameClass(const TemplateName& actual, const TemplateName& expected)
     return lstrcmpiW(actual.text.c_str(), expected.text.c_str()) == 0;
 }
 
+// A template and each of its controls share these fields; compared as one
+// value each, a mismatch prints every number of the group.
+template <typename T>
+std::pair<std::string, std::string> Styles(const T& t)
+{
+    return {Hex(t.style), Hex(t.exStyle)};
+}
+
+template <typename T>
+std::array<int, 4> Placement(const T& t)
+{
+    return {t.x, t.y, t.cx, t.cy};
+}
+
 void ExpectTemplate(const DialogTemplate& expected, WORD id, LANGID language)
 {
     std::optional<DialogTemplate> loaded = LoadDialogTemplate(GetModuleHandleA(nullptr), id, language);
@@ -66,12 +82,8 @@ void ExpectTemplate(const DialogTemplate& expected, WORD id, LANGID language)
 
     EXPECT_EQ(actual.extended, expected.extended);
     EXPECT_EQ(actual.helpId, expected.helpId);
-    EXPECT_EQ(Hex(actual.style), Hex(expected.style)) << "style";
-    EXPECT_EQ(Hex(actual.exStyle), Hex(expected.exStyle)) << "extended style";
-    EXPECT_EQ(actual.x, expected.x);
-    EXPECT_EQ(actual.y, expected.y);
-    EXPECT_EQ(actual.cx, expected.cx);
-    EXPECT_EQ(actual.cy, expected.cy);
+    EXPECT_EQ(Styles(actual), Styles(expected)) << "style, extended style";
+    EXPECT_EQ(Placement(actual), Placement(expected)) << "x, y, width, height";
     EXPECT_EQ(actual.menu, expected.menu);
     EXPECT_EQ(actual.windowClass, expected.windowClass);
     EXPECT_EQ(actual.title, expected.title);
@@ -90,13 +102,9 @@ void ExpectTemplate(const DialogTemplate& expected, WORD id, LANGID language)
         EXPECT_TRUE(SameClass(a.windowClass, e.windowClass))
             << testing::PrintToString(a.windowClass) << " is not " << testing::PrintToString(e.windowClass);
         EXPECT_EQ(a.title, e.title);
-        EXPECT_EQ(Hex(a.style), Hex(e.style)) << "style";
-        EXPECT_EQ(Hex(a.exStyle), Hex(e.exStyle)) << "extended style";
+        EXPECT_EQ(Styles(a), Styles(e)) << "style, extended style";
         EXPECT_EQ(a.helpId, e.helpId);
-        EXPECT_EQ(a.x, e.x);
-        EXPECT_EQ(a.y, e.y);
-        EXPECT_EQ(a.cx, e.cx);
-        EXPECT_EQ(a.cy, e.cy);
+        EXPECT_EQ(Placement(a), Placement(e)) << "x, y, width, height";
         EXPECT_EQ(a.extraCount, e.extraCount);
     }
 }

@@ -1,5 +1,7 @@
 // "HexView" in the main dialog: a real target, the real button, the real
 // hex view window over the main dialog.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "CommandsFixture.h"
@@ -46,6 +48,27 @@ OpenView LookAtView(const MainDialog& dialog)
     return seen;
 }
 
+// Presses "HexView" once `setUp` has run, takes what opened into `seen`, closes
+// it, and then runs `after` in the main dialog; false when the steps did not
+// all run.
+bool PressHexView(MainDialog& dialog, OpenView& seen, const std::function<void()>& setUp,
+                  const std::function<void()>& after = [] {})
+{
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            setUp();
+            PostClick(dialog.m_hWnd, IDC_HEXVIEW);
+        })
+        .Then([&] {
+            seen = LookAtView(dialog);
+            if (seen.pView != nullptr)
+                seen.pView->EndDialog(IDCANCEL);
+        })
+        .Then(after);
+    return RunMainDialog(dialog, steps);
+}
+
 } // namespace
 
 TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase)
@@ -59,24 +82,16 @@ TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase
     OpenView seen;
     std::string statusAfter;
     BOOL bEnabledAfter = FALSE;
-    DialogSteps steps;
-    steps
-        .Then([&] {
-            SetProcessEntries(dialog, {"0x000001A4 - a.exe", target.EntryText()}, 1);
-            // Not padded: the title shows the address as eight digits anyway.
-            dialog.SetDlgItemText(IDC_BASE, "0x400000");
-            PostClick(dialog.m_hWnd, IDC_HEXVIEW);
-        })
-        .Then([&] {
-            seen = LookAtView(dialog);
-            if (seen.pView != nullptr)
-                seen.pView->EndDialog(IDCANCEL);
-        })
-        .Then([&] {
-            statusAfter = StatusText(dialog);
-            bEnabledAfter = ::IsWindowEnabled(dialog.m_hWnd);
-        });
-    ASSERT_TRUE(RunMainDialog(dialog, steps));
+    const auto setUp = [&] {
+        SetProcessEntries(dialog, {"0x000001A4 - a.exe", target.EntryText()}, 1);
+        // Not padded: the title shows the address as eight digits anyway.
+        dialog.SetDlgItemText(IDC_BASE, "0x400000");
+    };
+    const auto after = [&] {
+        statusAfter = StatusText(dialog);
+        bEnabledAfter = ::IsWindowEnabled(dialog.m_hWnd);
+    };
+    ASSERT_TRUE(PressHexView(dialog, seen, setUp, after));
     ASSERT_TRUE(seen.bOpen) << "no hex view window over the main dialog; status " << seen.status;
     EXPECT_EQ(seen.title, "<" + target.EntryText() + "> Base address: 0x00400000");
     EXPECT_EQ(seen.page, *FormatHexPage(expected.data(), 0x1000, 0));
@@ -99,18 +114,7 @@ TEST(ShowHexView, TitlesTheWindowWithTheLongestLabelWhole)
 
     MainDialog dialog;
     OpenView seen;
-    DialogSteps steps;
-    steps
-        .Then([&] {
-            SetProcessEntries(dialog, {label});
-            PostClick(dialog.m_hWnd, IDC_HEXVIEW);
-        })
-        .Then([&] {
-            seen = LookAtView(dialog);
-            if (seen.pView != nullptr)
-                seen.pView->EndDialog(IDCANCEL);
-        });
-    ASSERT_TRUE(RunMainDialog(dialog, steps));
+    ASSERT_TRUE(PressHexView(dialog, seen, [&] { SetProcessEntries(dialog, {label}); }));
     ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
     const std::string expected = "<" + label + "> Base address: 0x00400000";
     EXPECT_EQ(expected.size(), 299u);
@@ -190,20 +194,11 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
         SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].pszName);
         MainDialog dialog;
         OpenView seen;
-        DialogSteps steps;
-        steps
-            .Then([&] {
-                SetProcessEntries(dialog, {cases[c].bEnded ? ended.text : target.EntryText()}, cases[c].nSelect);
-                dialog.SetDlgItemText(IDC_BASE, cases[c].pszBase);
-                dialog.SetDlgItemText(IDC_STATUS, "earlier text");
-                PostClick(dialog.m_hWnd, IDC_HEXVIEW);
-            })
-            .Then([&] {
-                seen = LookAtView(dialog);
-                if (seen.pView != nullptr)
-                    seen.pView->EndDialog(IDCANCEL);
-            });
-        ASSERT_TRUE(RunMainDialog(dialog, steps));
+        ASSERT_TRUE(PressHexView(dialog, seen, [&] {
+            SetProcessEntries(dialog, {cases[c].bEnded ? ended.text : target.EntryText()}, cases[c].nSelect);
+            dialog.SetDlgItemText(IDC_BASE, cases[c].pszBase);
+            dialog.SetDlgItemText(IDC_STATUS, "earlier text");
+        }));
         EXPECT_FALSE(seen.bOpen);
         EXPECT_EQ(seen.status, cases[c].pszStatus);
     }
