@@ -59,6 +59,24 @@ bool SameClass(const TemplateName& actual, const TemplateName& expected)
     return lstrcmpiW(actual.text.c_str(), expected.text.c_str()) == 0;
 }
 
+// The header of a template at (0, 0) with DS_SETFONT's font: normal weight,
+// upright, and DEFAULT_CHARSET where an extended template records one.
+DialogTemplate Header(bool bExtended, DWORD style, DWORD exStyle, short cx, short cy, std::wstring title,
+                      WORD pointSize, std::wstring typeface)
+{
+    DialogTemplate header;
+    header.extended = bExtended;
+    header.style = style;
+    header.exStyle = exStyle;
+    header.cx = cx;
+    header.cy = cy;
+    header.title = std::move(title);
+    header.pointSize = pointSize;
+    header.charset = bExtended ? DEFAULT_CHARSET : 0;
+    header.typeface = std::move(typeface);
+    return header;
+}
+
 // A template and each of its controls share these fields; compared as one
 // value each, a mismatch prints every number of the group.
 template <typename T>
@@ -113,18 +131,10 @@ void ExpectTemplate(const DialogTemplate& expected, WORD id, LANGID language)
 
 TEST(DialogTemplates, MainDialogIsTheExtendedTemplateWithItsTwelveControlsInTabOrder)
 {
-    DialogTemplate main;
-    main.extended = true;
-    main.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME |
-                 DS_SETFONT;
-    main.exStyle = WS_EX_APPWINDOW;
-    main.cx = 320;
-    main.cy = 200;
-    main.title = L"Kavoster";
-    main.pointSize = 10;
-    main.weight = 0;
-    main.charset = DEFAULT_CHARSET;
-    main.typeface = L"MS Sans Serif";
+    DialogTemplate main = Header(true,
+                                 WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
+                                     DS_MODALFRAME | DS_SETFONT,
+                                 WS_EX_APPWINDOW, 320, 200, L"Kavoster", 10, L"MS Sans Serif");
 
     const DWORD edit = kChild | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP;
     const DWORD button = kChild | WS_TABSTOP;
@@ -151,14 +161,7 @@ TEST(DialogTemplates, MainDialogIsTheExtendedTemplateWithItsTwelveControlsInTabO
 
 TEST(DialogTemplates, AboutBoxIsTheClassicRussianTemplateWithIconVersionNoticeOkAndDescription)
 {
-    DialogTemplate about;
-    about.extended = false;
-    about.style = 0x80C800C0;
-    about.cx = 278;
-    about.cy = 82;
-    about.title = L"About Kavoster";
-    about.pointSize = 8;
-    about.typeface = L"Microsoft Sans Serif";
+    DialogTemplate about = Header(false, 0x80C800C0, 0, 278, 82, L"About Kavoster", 8, L"Microsoft Sans Serif");
     about.items = {
         Item(IDC_STATIC, kStaticClass, TemplateName::Ordinal(IDR_MAINFRAME), 0x50000003, 11, 10, 20, 20),
         Item(IDC_VERSION, kStaticClass, Text(L"Kavoster"), 0x50020080, 40, 10, 119, 8),
@@ -180,16 +183,7 @@ TEST(DialogTemplates, AboutBoxIsTheClassicRussianTemplateWithIconVersionNoticeOk
 
 TEST(DialogTemplates, HexViewIsTheRussianExtendedTemplateWithPageTextAndUpDownOnly)
 {
-    DialogTemplate hex;
-    hex.extended = true;
-    hex.style = 0x80C800C0;
-    hex.cx = 348;
-    hex.cy = 274;
-    hex.title = L"";
-    hex.pointSize = 10;
-    hex.weight = 0;
-    hex.charset = DEFAULT_CHARSET;
-    hex.typeface = L"Courier New";
+    DialogTemplate hex = Header(true, 0x80C800C0, 0, 348, 274, L"", 10, L"Courier New");
     hex.items = {
         Item(IDC_HEXTEXT, kStaticClass, kNone, 0x50020000, 7, 7, 317, 260, WS_EX_CLIENTEDGE),
         Item(IDC_SPIN, Text(L"msctls_updown32"), Text(L"Spin2"), 0x50000020, 327, 7, 10, 33),
