@@ -14,11 +14,11 @@ inline constexpr uint32_t kHexPageLines = 32;
 inline constexpr uint32_t kHexLineBytes = 16;
 
 // A line is the sum of its columns; the buffer sizes below follow from it.
-inline constexpr std::size_t kHexOffsetColumn = 9;  // "%08X:"
-inline constexpr std::size_t kHexByteColumn = 3;    // " %02X", once per byte
-inline constexpr std::size_t kHexSeparator = 1;     // "|"
-inline constexpr std::size_t kHexCharColumn = 1;    // one character per byte
-inline constexpr std::size_t kHexLineFeed = 1;      // "\n"
+inline constexpr std::size_t kHexOffsetColumn = 9; // "%08X:"
+inline constexpr std::size_t kHexByteColumn = 3;   // " %02X", once per byte
+inline constexpr std::size_t kHexSeparator = 1;    // "|"
+inline constexpr std::size_t kHexCharColumn = 1;   // one character per byte
+inline constexpr std::size_t kHexLineFeed = 1;     // "\n"
 inline constexpr std::size_t kHexCharsStart = kHexOffsetColumn + kHexLineBytes * kHexByteColumn + kHexSeparator;
 inline constexpr std::size_t kHexLineLength = kHexCharsStart + kHexLineBytes * kHexCharColumn + kHexLineFeed;
 inline constexpr std::size_t kHexPageLength = kHexPageLines * kHexLineLength;

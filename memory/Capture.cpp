@@ -25,8 +25,7 @@ static_assert(kMessageSize <= 1024);
 
 } // namespace
 
-CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize,
-                            StatusOutput& status)
+CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize, StatusOutput& status)
 {
     CapturedBlock block;
 
@@ -42,21 +41,24 @@ CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const cha
 
     const ProcessHandle process(
         OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
-    if (!process) {
+    if (!process)
+    {
         status.Write("Cann't open process!");
         return block;
     }
     status.Write("Open process...");
 
     std::unique_ptr<unsigned char[]> pData(new (std::nothrow) unsigned char[size]);
-    if (!pData) {
+    if (!pData)
+    {
         status.Write("Error - Out of memory!");
         return block;
     }
 
     SIZE_T cbRead = 0;
-    if (!ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(base)),
-                           pData.get(), size, &cbRead)) {
+    if (!ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(base)), pData.get(), size,
+                           &cbRead))
+    {
         // Nothing may run between the failed read and FormatLastError, or the
         // text would describe some other call's error.
         char szText[kSystemTextSize];

@@ -11,7 +11,8 @@
 
 // The result of a capture. The empty block has no buffer and a count of 0; a
 // range that is only partly readable never gives a partial block.
-struct CapturedBlock {
+struct CapturedBlock
+{
     std::unique_ptr<unsigned char[]> m_pData;
     uint32_t m_nCount = 0;
 
@@ -20,7 +21,8 @@ struct CapturedBlock {
 
 // Receives whole status texts, each replacing the one before; the main dialog
 // writes them into its status line.
-class StatusOutput {
+class StatusOutput
+{
 public:
     virtual void Write(const char* pszText) = 0;
 
@@ -30,5 +32,4 @@ protected:
 
 // Texts that do not parse end the capture silently: nothing written, nothing
 // opened, nothing allocated. Every other outcome is reported on `status`.
-CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize,
-                            StatusOutput& status);
+CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize, StatusOutput& status);

@@ -18,9 +18,9 @@ void CopyMessageText(const char* pszSource, char (&szText)[256])
 void FormatLastError(char (&szText)[256])
 {
     char* pszMessage = nullptr;
-    const DWORD cchMessage = FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, GetLastError(),
-        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&pszMessage), 0, nullptr);
+    const DWORD cchMessage =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, GetLastError(),
+                       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&pszMessage), 0, nullptr);
     const LocalMemory message(pszMessage);
     if (cchMessage == 0 || pszMessage == nullptr)
         return;

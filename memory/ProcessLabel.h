@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr std::size_t kLabelHeadLength = 2;           // "0x"
-inline constexpr std::size_t kLabelIdDigits = 8;             // "%08X"
-inline constexpr std::size_t kLabelSeparatorLength = 3;      // " - "
-inline constexpr std::size_t kMaxExeFileLength = 259;        // a process entry's name, less its terminator
+inline constexpr std::size_t kLabelHeadLength = 2;      // "0x"
+inline constexpr std::size_t kLabelIdDigits = 8;        // "%08X"
+inline constexpr std::size_t kLabelSeparatorLength = 3; // " - "
+inline constexpr std::size_t kMaxExeFileLength = 259;   // a process entry's name, less its terminator
 inline constexpr std::size_t kMaxProcessLabelLength =
     kLabelHeadLength + kLabelIdDigits + kLabelSeparatorLength + kMaxExeFileLength;
 static_assert(kMaxProcessLabelLength == 272);

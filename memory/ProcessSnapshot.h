@@ -17,7 +17,8 @@ static_assert(sizeof(PROCESSENTRY32) == 296, "PROCESSENTRY32 must be the 32-bit 
 // The calls a snapshot is taken and walked with. The program always uses the
 // system's. Windows lists its idle process as identifier 0 but Wine lists no
 // such entry, so tests hand in sequences of their own to see it skipped.
-struct SnapshotSteps {
+struct SnapshotSteps
+{
     HANDLE(WINAPI* pfnCreate)(DWORD dwFlags, DWORD dwProcessId);
     BOOL(WINAPI* pfnFirst)(HANDLE hSnapshot, PROCESSENTRY32* pEntry);
     BOOL(WINAPI* pfnNext)(HANDLE hSnapshot, PROCESSENTRY32* pEntry);
@@ -26,7 +27,8 @@ struct SnapshotSteps {
 // CreateToolhelp32Snapshot, Process32First, Process32Next.
 extern const SnapshotSteps kSystemSnapshotSteps;
 
-class ProcessSnapshot {
+class ProcessSnapshot
+{
 public:
     // Takes a snapshot of all processes. A snapshot that cannot be taken is
     // not an error here: First then finds nothing.

@@ -15,7 +15,8 @@ using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &RemoveVectoredExceptionHand
 
 // The copy that runs on this thread, if any: what the fault handler may take
 // for its own, and where it resumes.
-struct ActiveCopy {
+struct ActiveCopy
+{
     uintptr_t nViewStart;
     uint32_t nSize;
     std::jmp_buf resume;
@@ -75,7 +76,8 @@ bool CopyIntoView(void* pView, const void* pSource, uint32_t nSize)
         return false;
 
     t_pActiveCopy = &copy;
-    if (setjmp(copy.resume) != 0) {
+    if (setjmp(copy.resume) != 0)
+    {
         t_pActiveCopy = nullptr;
         return false;
     }

@@ -11,15 +11,25 @@ class CComboBox : public CWnd
 {
 public:
     void ResetContent() { SendMessage(CB_RESETCONTENT); }
-    int AddString(const char* pszString) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszString))); }
+    int AddString(const char* pszString)
+    {
+        return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszString)));
+    }
     int SetCurSel(int nSelect) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect))); }
     int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
     // For tests only: the program never counts its entries.
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
-    int GetLBTextLen(int nIndex) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex))); }
+    int GetLBTextLen(int nIndex) const
+    {
+        return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex)));
+    }
     // Copies entry nIndex into pszText, which must hold GetLBTextLen + 1
     // characters; CB_ERR leaves pszText as it was.
-    int GetLBText(int nIndex, char* pszText) const { return static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pszText))); }
+    int GetLBText(int nIndex, char* pszText) const
+    {
+        return static_cast<int>(
+            SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pszText)));
+    }
     // Copies entry nIndex whole into rString and gives its length; CB_ERR
     // leaves rString as it was.
     int GetLBText(int nIndex, CString& rString) const

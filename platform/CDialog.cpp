@@ -12,7 +12,8 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
-namespace {
+namespace
+{
 
 // Common controls (the up-down control among them) must be registered
 // before a template that uses them is created.
@@ -29,8 +30,8 @@ void RegisterCommonControls()
 // the headers declare only the classic one (DLGTEMPLATE).
 struct ExtendedTemplateHead
 {
-    WORD wDlgVer;       // 1
-    WORD wSignature;    // 0xFFFF
+    WORD wDlgVer;    // 1
+    WORD wSignature; // 0xFFFF
     DWORD dwHelpID;
     DWORD dwExStyle;
     DWORD dwStyle;
@@ -55,8 +56,7 @@ static_assert(offsetof(ExtendedTemplateHead, y) == kExtendedPositionOffset + siz
 
 } // namespace
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
 {
 }
 
@@ -80,8 +80,8 @@ INT_PTR CDialog::DoModal()
     // outside it (the about box's Russian description on a Western system),
     // so the dialog is made from the template as it stands; our own texts
     // still go through the ...A calls.
-    return ::DialogBoxParamW(CWinApp::ResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
-                             &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    return ::DialogBoxParamW(CWinApp::ResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner, &CDialog::DialogProc,
+                             reinterpret_cast<LPARAM>(this));
 }
 
 void CDialog::EndDialog(int nResult)
@@ -124,8 +124,7 @@ bool CDialog::TemplateAsksForPlacement() const
     DWORD dwStyle;
     short position[2];
     std::memcpy(&dwStyle, pTemplate + (bExtended ? kExtendedStyleOffset : kClassicStyleOffset), sizeof dwStyle);
-    std::memcpy(position, pTemplate + (bExtended ? kExtendedPositionOffset : kClassicPositionOffset),
-                sizeof position);
+    std::memcpy(position, pTemplate + (bExtended ? kExtendedPositionOffset : kClassicPositionOffset), sizeof position);
     if (dwStyle & (DS_CENTER | DS_CENTERMOUSE | DS_ABSALIGN))
         return true;
     return position[0] != 0 || position[1] != 0;

@@ -2,7 +2,8 @@
 
 #include "platform/CString.h"
 
-namespace {
+namespace
+{
 
 CWinApp* g_pApp = nullptr;
 

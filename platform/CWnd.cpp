@@ -5,7 +5,8 @@
 #include "platform/CWinApp.h"
 #include "platform/DataExchange.h"
 
-namespace {
+namespace
+{
 
 // The property under which a window keeps its CWnd.
 constexpr char kObjectProperty[] = "Kavoster.CWnd";
@@ -94,10 +95,14 @@ POINT CWnd::CentredPosition(const RECT& window, const RECT& over, const RECT& wo
     POINT position{(over.left + over.right) / 2 - nWidth / 2, (over.top + over.bottom) / 2 - nHeight / 2};
     // The whole window inside the work area; where it is larger than the
     // area, its top-left corner stays visible.
-    if (position.x + nWidth > work.right) position.x = work.right - nWidth;
-    if (position.y + nHeight > work.bottom) position.y = work.bottom - nHeight;
-    if (position.x < work.left) position.x = work.left;
-    if (position.y < work.top) position.y = work.top;
+    if (position.x + nWidth > work.right)
+        position.x = work.right - nWidth;
+    if (position.y + nHeight > work.bottom)
+        position.y = work.bottom - nHeight;
+    if (position.x < work.left)
+        position.x = work.left;
+    if (position.y < work.top)
+        position.y = work.top;
     return position;
 }
 
@@ -162,8 +167,8 @@ BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResul
     // F1 with no Shift, Ctrl or Alt held asks for help: the command ID_HELP.
     if (nMessage == WM_HELP)
     {
-        const bool bModifier = (::GetKeyState(VK_SHIFT) < 0) || (::GetKeyState(VK_CONTROL) < 0) ||
-                               (::GetKeyState(VK_MENU) < 0);
+        const bool bModifier =
+            (::GetKeyState(VK_SHIFT) < 0) || (::GetKeyState(VK_CONTROL) < 0) || (::GetKeyState(VK_MENU) < 0);
         if (!bModifier)
         {
             LRESULT ignored = 0;

@@ -4,7 +4,8 @@
 
 #include "platform/CWinApp.h"
 
-namespace {
+namespace
+{
 
 bool IsEditControl(HWND hWnd)
 {

@@ -21,7 +21,8 @@
 // Traits name the value type, the value that means "nothing owned" and the
 // call that gives the value back to the system.
 template <typename Traits>
-class UniqueOwner {
+class UniqueOwner
+{
 public:
     using Type = typename Traits::Type;
 
@@ -62,7 +63,8 @@ private:
 // Traits of a value that is null when nothing is owned and that pfnClose
 // gives back to the system; most owners need nothing more.
 template <typename T, auto pfnClose>
-struct ClosedBy {
+struct ClosedBy
+{
     using Type = T;
     static Type Invalid() noexcept { return nullptr; }
     static void Close(Type value) noexcept { pfnClose(value); }
@@ -73,7 +75,8 @@ struct ClosedBy {
 using NullHandleTraits = ClosedBy<HANDLE, &CloseHandle>;
 
 // Files and toolhelp snapshots: their calls return INVALID_HANDLE_VALUE on failure.
-struct InvalidHandleTraits : NullHandleTraits {
+struct InvalidHandleTraits : NullHandleTraits
+{
     static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
 };
 

@@ -29,9 +29,9 @@ using MessageThunk = LRESULT (*)(CCmdTarget* pTarget, WPARAM wParam, LPARAM lPar
 
 struct MessageMapEntry
 {
-    UINT nMessage;        // window message; WM_COMMAND and WM_NOTIFY also match nCode and nID
-    UINT nCode;           // notification code
-    UINT nID;             // control or command id
+    UINT nMessage;         // window message; WM_COMMAND and WM_NOTIFY also match nCode and nID
+    UINT nCode;            // notification code
+    UINT nID;              // control or command id
     MessageThunk pfnThunk; // null ends the table
 };
 
@@ -59,10 +59,16 @@ protected:
     static const MessageMap messageMap;
 };
 
-namespace messagemap_detail {
+namespace messagemap_detail
+{
 
-template <class> struct MemberOf;
-template <class T, class R, class... A> struct MemberOf<R (T::*)(A...)> { using Class = T; };
+template <class>
+struct MemberOf;
+template <class T, class R, class... A>
+struct MemberOf<R (T::*)(A...)>
+{
+    using Class = T;
+};
 
 template <auto pmf>
 using ClassOf = typename MemberOf<decltype(pmf)>::Class;
@@ -71,10 +77,14 @@ template <auto pmf, class Expected>
 constexpr bool kHasSignature = std::is_same_v<decltype(pmf), Expected ClassOf<pmf>::*>;
 
 template <auto pmf>
-ClassOf<pmf>* Target(CCmdTarget* p) { return static_cast<ClassOf<pmf>*>(p); }
+ClassOf<pmf>* Target(CCmdTarget* p)
+{
+    return static_cast<ClassOf<pmf>*>(p);
+}
 
 // void OnCommand(), void OnPaint()
-template <auto pmf> LRESULT Command(CCmdTarget* p, WPARAM, LPARAM)
+template <auto pmf>
+LRESULT Command(CCmdTarget* p, WPARAM, LPARAM)
 {
     static_assert(kHasSignature<pmf, void()>, "handler must be void ()");
     (Target<pmf>(p)->*pmf)();
@@ -82,7 +92,8 @@ template <auto pmf> LRESULT Command(CCmdTarget* p, WPARAM, LPARAM)
 }
 
 // void OnSysCommand(UINT nID, LPARAM lParam)
-template <auto pmf> LRESULT SysCommand(CCmdTarget* p, WPARAM w, LPARAM l)
+template <auto pmf>
+LRESULT SysCommand(CCmdTarget* p, WPARAM w, LPARAM l)
 {
     static_assert(kHasSignature<pmf, void(UINT, LPARAM)>, "handler must be void (UINT, LPARAM)");
     (Target<pmf>(p)->*pmf)(static_cast<UINT>(w), l);
@@ -90,14 +101,16 @@ template <auto pmf> LRESULT SysCommand(CCmdTarget* p, WPARAM w, LPARAM l)
 }
 
 // HCURSOR OnQueryDragIcon()
-template <auto pmf> LRESULT QueryDragIcon(CCmdTarget* p, WPARAM, LPARAM)
+template <auto pmf>
+LRESULT QueryDragIcon(CCmdTarget* p, WPARAM, LPARAM)
 {
     static_assert(kHasSignature<pmf, HCURSOR()>, "handler must be HCURSOR ()");
     return reinterpret_cast<LRESULT>((Target<pmf>(p)->*pmf)());
 }
 
 // BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt)
-template <auto pmf> LRESULT MouseWheel(CCmdTarget* p, WPARAM w, LPARAM l)
+template <auto pmf>
+LRESULT MouseWheel(CCmdTarget* p, WPARAM w, LPARAM l)
 {
     static_assert(kHasSignature<pmf, BOOL(UINT, short, POINT)>, "handler must be BOOL (UINT, short, POINT)");
     const POINT pt{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
@@ -105,7 +118,8 @@ template <auto pmf> LRESULT MouseWheel(CCmdTarget* p, WPARAM w, LPARAM l)
 }
 
 // void OnNotify(NMHDR* pNMHDR, LRESULT* pResult): *pResult reaches the control
-template <auto pmf> LRESULT Notify(CCmdTarget* p, WPARAM, LPARAM l)
+template <auto pmf>
+LRESULT Notify(CCmdTarget* p, WPARAM, LPARAM l)
 {
     static_assert(kHasSignature<pmf, void(NMHDR*, LRESULT*)>, "handler must be void (NMHDR*, LRESULT*)");
     LRESULT result = 0;
@@ -114,7 +128,8 @@ template <auto pmf> LRESULT Notify(CCmdTarget* p, WPARAM, LPARAM l)
 }
 
 // LRESULT OnMessage(WPARAM wParam, LPARAM lParam)
-template <auto pmf> LRESULT Message(CCmdTarget* p, WPARAM w, LPARAM l)
+template <auto pmf>
+LRESULT Message(CCmdTarget* p, WPARAM w, LPARAM l)
 {
     static_assert(kHasSignature<pmf, LRESULT(WPARAM, LPARAM)>, "handler must be LRESULT (WPARAM, LPARAM)");
     return (Target<pmf>(p)->*pmf)(w, l);

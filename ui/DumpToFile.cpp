@@ -15,7 +15,8 @@ void MainDialog::DumpToFile()
 
     GetDlgItemText(IDC_FILENAME, m_strFileName);
     // After a success the status line keeps the capture's "Dump complite...".
-    if (CopyMemoryToFile(block.m_pData.get(), block.m_nCount, m_strFileName) == 0) {
+    if (CopyMemoryToFile(block.m_pData.get(), block.m_nCount, m_strFileName) == 0)
+    {
         StatusLine status(*this);
         status.Write("Error - CopyMemoryToFile");
     }

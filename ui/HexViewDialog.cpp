@@ -4,7 +4,8 @@
 
 #include "hexview/HexPage.h"
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kLineStep = kHexLineBytes;
 constexpr uint32_t kPageStep = kHexLineBytes * kHexPageLines;

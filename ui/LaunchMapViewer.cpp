@@ -14,7 +14,8 @@
 #include "platform/Handle.h"
 #include "ui/StatusLine.h"
 
-namespace {
+namespace
+{
 
 constexpr char kViewerFileName[] = "14 VMMap.exe";
 constexpr char kCommandLineFormat[] = "\"14 VMMap.exe\" %d";
@@ -144,7 +145,8 @@ void MainDialog::LaunchMapViewer()
     const std::optional<std::string> viewer = FindViewer();
     PROCESS_INFORMATION started{};
     if (!viewer || !::CreateProcessA(viewer->c_str(), szCommandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                     &startup, &started)) {
+                                     &startup, &started))
+    {
         StatusLine status(*this);
         status.Write("Failed to execute VMMAP");
         return;

@@ -3,7 +3,8 @@
 #include "memory/ProcessList.h"
 #include "ui/AboutDialog.h"
 
-namespace {
+namespace
+{
 
 // Base and size are "0x" and eight hexadecimal digits.
 constexpr int kMaxHexTextLength = 10;
@@ -30,10 +31,7 @@ END_MESSAGE_MAP()
 
 // The icon is shared by the system: it is never destroyed.
 MainDialog::MainDialog(CWnd* pParent)
-    : CDialog(IDD, pParent),
-      m_strBase("0x00400000"),
-      m_strSize("0x00001000"),
-      m_strFileName("dump.txt"),
+    : CDialog(IDD, pParent), m_strBase("0x00400000"), m_strSize("0x00001000"), m_strFileName("dump.txt"),
       m_hIcon(LoadProgramIcon())
 {
 }

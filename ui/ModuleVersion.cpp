@@ -2,7 +2,8 @@
 
 #include "platform/Handle.h"
 
-namespace {
+namespace
+{
 
 constexpr char kLabelFormat[] = "Kavoster v. %u.%u.%u.%u";
 
@@ -11,7 +12,7 @@ constexpr char kLabelFormat[] = "Kavoster v. %u.%u.%u.%u";
 constexpr size_t kLongestLabel = (sizeof(kLabelFormat) - 1) - 4 * 2 + 4 * 5 + 1;
 static_assert(kLongestLabel <= 64, "the version label must fit its 64-character buffer");
 
-}  // namespace
+} // namespace
 
 ModuleVersion::ModuleVersion() : m_szPath{}, m_dwVersionMS(0), m_dwVersionLS(0)
 {
@@ -25,7 +26,8 @@ BOOL ModuleVersion::ReadModulePath()
     DWORD length = GetModuleFileNameA(module, m_szPath, MAX_PATH);
     // A path that does not fit comes back cut off at the capacity, and the
     // system may leave it unterminated (Windows XP, and Wine today).
-    if (length == 0 || length >= MAX_PATH) {
+    if (length == 0 || length >= MAX_PATH)
+    {
         m_szPath[0] = '\0';
         return FALSE;
     }

@@ -6,7 +6,8 @@
 
 #include <windows.h>
 
-struct ModuleVersion {
+struct ModuleVersion
+{
     char m_szPath[MAX_PATH];
     DWORD m_dwVersionMS;
     DWORD m_dwVersionLS;

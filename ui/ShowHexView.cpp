@@ -10,7 +10,8 @@
 #include "memory/ProcessList.h"
 #include "ui/HexViewDialog.h"
 
-namespace {
+namespace
+{
 
 constexpr char kTitleFormat[] = "<%s> Base address: 0x%08X";
 // "<", "> Base address: 0x" and eight digits around the entry's text.

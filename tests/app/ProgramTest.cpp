@@ -13,7 +13,8 @@
 #include "UserInput.h"
 #include "ui/resource.h"
 
-namespace {
+namespace
+{
 
 // Returns once the window's thread has handled everything sent before.
 void Sync(HWND hWnd)

@@ -7,7 +7,8 @@
 #include "KavosterProcess.h"
 #include "WineOrWindows.h"
 
-namespace {
+namespace
+{
 
 std::string Hex(const BYTE* pData, DWORD cbData)
 {
@@ -109,7 +110,8 @@ SystemState CaptureSystemState(const std::string& workDir)
     return state;
 }
 
-namespace {
+namespace
+{
 
 void Compare(const char* pszWhat, const std::map<std::string, std::string>& before,
              const std::map<std::string, std::string>& after, std::vector<std::string>& changes)

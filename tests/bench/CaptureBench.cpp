@@ -33,7 +33,8 @@ constexpr double kGoalRatio = 1.05;
 // A few bytes spread over the block, enough to see that the right range came.
 bool LooksRight(const unsigned char* pData, uint32_t base, uint32_t size)
 {
-    for (uint32_t offset = 0; offset < size; offset += size / 16 + 1) {
+    for (uint32_t offset = 0; offset < size; offset += size / 16 + 1)
+    {
         if (pData[offset] != TargetLayout::PatternByte(base + offset))
             return false;
     }
@@ -51,13 +52,15 @@ int main(int argc, char** argv)
                 "preallocated buffer (floor) and into a buffer fresh from new[] (fresh),\n"
                 "same range of a helper process; median of the runs\n");
     TargetProcess target(cbLargest);
-    if (!target.IsReady()) {
+    if (!target.IsReady())
+    {
         std::printf("the helper is not ready: %s\n", target.Failure().c_str());
         return 1;
     }
     const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, target.Id()));
     std::unique_ptr<unsigned char[]> pFloor(new (std::nothrow) unsigned char[cbLargest]);
-    if (!process || !pFloor) {
+    if (!process || !pFloor)
+    {
         std::printf("cannot open the helper or allocate the baseline's %u MiB\n", cbLargest / kMiB);
         return 1;
     }
@@ -67,14 +70,16 @@ int main(int argc, char** argv)
     const std::string base = HexText(target.LargeBase());
     const LPCVOID pBase = reinterpret_cast<LPCVOID>(uintptr_t{target.LargeBase()});
     FloorTable table("capture", kGoalRatio);
-    for (const uint32_t sizeMiB : sizesMiB) {
+    for (const uint32_t sizeMiB : sizesMiB)
+    {
         const uint32_t cbSize = sizeMiB * kMiB;
         const auto capture = [&](double& ms) {
             RecordingStatus status;
             const Stopwatch clock;
             const CapturedBlock block = CaptureMemory(entry.c_str(), base.c_str(), HexText(cbSize).c_str(), status);
             ms = clock.Milliseconds();
-            if (!block || block.m_nCount != cbSize || !LooksRight(block.m_pData.get(), target.LargeBase(), cbSize)) {
+            if (!block || block.m_nCount != cbSize || !LooksRight(block.m_pData.get(), target.LargeBase(), cbSize))
+            {
                 std::printf("%5u MiB: the capture failed: %s\n", sizeMiB, status.Last().c_str());
                 return false;
             }
@@ -85,7 +90,8 @@ int main(int argc, char** argv)
             const Stopwatch clock;
             const BOOL ok = ReadProcessMemory(process.get(), pBase, pFloor.get(), cbSize, &cbRead);
             ms = clock.Milliseconds();
-            if (!ok || cbRead != cbSize) {
+            if (!ok || cbRead != cbSize)
+            {
                 std::printf("%5u MiB: the bare read failed, error %lu\n", sizeMiB, GetLastError());
                 return false;
             }
@@ -97,7 +103,8 @@ int main(int argc, char** argv)
             std::unique_ptr<unsigned char[]> pFresh(new (std::nothrow) unsigned char[cbSize]);
             const BOOL ok = pFresh && ReadProcessMemory(process.get(), pBase, pFresh.get(), cbSize, &cbRead);
             ms = clock.Milliseconds();
-            if (!ok) {
+            if (!ok)
+            {
                 std::printf("%5u MiB: the read into a fresh buffer failed, error %lu\n", sizeMiB, GetLastError());
                 return false;
             }

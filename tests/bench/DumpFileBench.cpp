@@ -87,13 +87,15 @@ bool ReportPeakMemory(const TempFolder& folder, uint32_t sizeMiB)
 {
     const uint32_t cbSize = sizeMiB * kMiB;
     TargetProcess target(cbSize);
-    if (!target.IsReady()) {
+    if (!target.IsReady())
+    {
         std::printf("the helper is not ready: %s\n", target.Failure().c_str());
         return false;
     }
     const PROCESS_MEMORY_COUNTERS before = MemoryCounters();
     std::string status;
-    if (!Dump(target, cbSize, folder.File("peak.bin"), status)) {
+    if (!Dump(target, cbSize, folder.File("peak.bin"), status))
+    {
         std::printf("peak: the %u MiB dump failed: %s\n", sizeMiB, status.c_str());
         return false;
     }
@@ -115,13 +117,15 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
 {
     const uint32_t cbLargest = *std::max_element(sizesMiB.begin(), sizesMiB.end()) * kMiB;
     TargetProcess target(cbLargest);
-    if (!target.IsReady()) {
+    if (!target.IsReady())
+    {
         std::printf("the helper is not ready: %s\n", target.Failure().c_str());
         return false;
     }
     const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, target.Id()));
     std::unique_ptr<unsigned char[]> pFloor(new (std::nothrow) unsigned char[cbLargest]);
-    if (!process || !pFloor) {
+    if (!process || !pFloor)
+    {
         std::printf("cannot open the helper or allocate the floor's %u MiB\n", cbLargest / kMiB);
         return false;
     }
@@ -130,7 +134,8 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
     const std::string dumpPath = folder.File("dump.bin");
     const std::string floorPath = folder.File("floor.bin");
     FloorTable table("dump", kGoalRatio);
-    for (const uint32_t sizeMiB : sizesMiB) {
+    for (const uint32_t sizeMiB : sizesMiB)
+    {
         const uint32_t cbSize = sizeMiB * kMiB;
         const auto dump = [&](double& ms) {
             DeleteFileA(dumpPath.c_str());
@@ -139,7 +144,8 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
             const bool bDumped = Dump(target, cbSize, dumpPath, status);
             ms = clock.Milliseconds();
             const std::optional<Bytes> written = bDumped ? ReadWholeFile(dumpPath) : std::nullopt;
-            if (!written || written->size() != cbSize) {
+            if (!written || written->size() != cbSize)
+            {
                 std::printf("%5u MiB: the dump failed: %s\n", sizeMiB, status.c_str());
                 return false;
             }
@@ -150,7 +156,8 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
             const Stopwatch clock;
             const bool bFloor = Floor(process.get(), target.LargeBase(), pFloor.get(), cbSize, floorPath);
             ms = clock.Milliseconds();
-            if (!bFloor) {
+            if (!bFloor)
+            {
                 std::printf("%5u MiB: the floor failed, error %lu\n", sizeMiB, GetLastError());
                 return false;
             }
@@ -163,7 +170,8 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
             const bool bFresh = pFresh && Floor(process.get(), target.LargeBase(), pFresh.get(), cbSize, floorPath);
             pFresh.reset();
             ms = clock.Milliseconds();
-            if (!bFresh) {
+            if (!bFresh)
+            {
                 std::printf("%5u MiB: the floor with a fresh buffer failed, error %lu\n", sizeMiB, GetLastError());
                 return false;
             }
@@ -181,18 +189,20 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
 // The block and the view each need that much address space of their own.
 void ReportLargestRange(const TempFolder& folder)
 {
-
     constexpr uint32_t kStepMiB = 32;
     uint32_t cbHelper = 0;
     std::unique_ptr<TargetProcess> target;
-    for (const uint32_t tryMiB : {2560u, 2048u, 1536u, 1024u}) {
+    for (const uint32_t tryMiB : {2560u, 2048u, 1536u, 1024u})
+    {
         target = std::make_unique<TargetProcess>(tryMiB * kMiB);
-        if (target->IsReady()) {
+        if (target->IsReady())
+        {
             cbHelper = tryMiB * kMiB;
             break;
         }
     }
-    if (cbHelper == 0) {
+    if (cbHelper == 0)
+    {
         std::printf("largest range: no helper with a large enough block: %s\n", target->Failure().c_str());
         return;
     }
@@ -203,15 +213,19 @@ void ReportLargestRange(const TempFolder& folder)
     // Bisection in steps of kStepMiB: whether a range dumps depends on the
     // address space free at that moment, which shrinks with each size tried
     // only as far as fragments stay behind.
-    while (failMiB - okMiB > kStepMiB) {
+    while (failMiB - okMiB > kStepMiB)
+    {
         const uint32_t tryMiB = (okMiB + failMiB) / 2 / kStepMiB * kStepMiB;
         std::string status;
         const bool bDumped = Dump(*target, tryMiB * kMiB, path, status);
         DeleteFileA(path.c_str());
         std::printf("  %5u MiB: %s\n", tryMiB, bDumped ? "dumped" : status.c_str());
-        if (bDumped) {
+        if (bDumped)
+        {
             okMiB = tryMiB;
-        } else {
+        }
+        else
+        {
             failMiB = tryMiB;
             failStatus = status;
         }
@@ -227,7 +241,8 @@ int main(int argc, char** argv)
     const std::vector<uint32_t> sizesMiB = SizesMiB(argc, argv);
 
     const TempFolder folder;
-    if (!folder.IsReady()) {
+    if (!folder.IsReady())
+    {
         std::printf("cannot make a folder for the files\n");
         return 1;
     }

@@ -95,8 +95,8 @@ int main(int argc, char** argv)
                 sizeMiB, kRuns);
     const bool bXxd = HaveXxd();
     const char* pszTemp = std::getenv("TMPDIR");
-    std::string path = std::string(pszTemp != nullptr && *pszTemp != '\0' ? pszTemp : "/tmp") +
-                       "/kavoster-hexpage-XXXXXX";
+    std::string path =
+        std::string(pszTemp != nullptr && *pszTemp != '\0' ? pszTemp : "/tmp") + "/kavoster-hexpage-XXXXXX";
     if (bXxd)
     {
         const int fd = mkstemp(path.data());

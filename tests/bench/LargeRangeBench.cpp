@@ -24,7 +24,8 @@
 #include "platform/Handle.h"
 #include "ui/resource.h"
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kMiB = 1u << 20;
 constexpr UINT kDumpTimeoutMs = 180000;
@@ -78,8 +79,8 @@ DumpResult DumpThroughKavoster(const TargetProcess& target, uint32_t nSize)
 
     WIN32_FILE_ATTRIBUTE_DATA data{};
     const bool bFile = ::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) != 0;
-    result.bDumped = result.status == "Dump complite..." && bFile && data.nFileSizeHigh == 0 &&
-                     data.nFileSizeLow == nSize;
+    result.bDumped =
+        result.status == "Dump complite..." && bFile && data.nFileSizeHigh == 0 && data.nFileSizeLow == nSize;
     kavoster.PostClick(IDCANCEL);
     kavoster.WaitForExit();
     ::DeleteFileA(file.c_str());
@@ -99,8 +100,8 @@ double Floor(const TargetProcess& target, uint32_t nSize)
     {
         const FileHandle hFile(::CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                              FILE_ATTRIBUTE_NORMAL, nullptr));
-        const MappingHandle hMapping(hFile ? ::CreateFileMappingA(hFile.get(), nullptr, PAGE_READWRITE, 0, nSize, nullptr)
-                                           : nullptr);
+        const MappingHandle hMapping(
+            hFile ? ::CreateFileMappingA(hFile.get(), nullptr, PAGE_READWRITE, 0, nSize, nullptr) : nullptr);
         const MappedView view(hMapping ? ::MapViewOfFile(hMapping.get(), FILE_MAP_WRITE, 0, 0, nSize) : nullptr);
         if (!view)
             return -1;

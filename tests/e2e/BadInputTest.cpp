@@ -42,32 +42,33 @@ enum class Status {
 
 // How the file name field is filled.
 enum class Name {
-    InCaseFolder,   // the case folder's "case.bin", full path
-    Held,           // the same, held open without sharing by the test meanwhile
-    ReadOnly,       // the same, with the read-only attribute
-    EmptyName,      // the empty text
-    MissingFolder,  // a file in a folder that does not exist
-    Folder,         // the name of an existing folder
-    BadCharacters,  // characters no file name may hold
-    Unwritable,     // a new file in a folder where nobody may create one
+    InCaseFolder,  // the case folder's "case.bin", full path
+    Held,          // the same, held open without sharing by the test meanwhile
+    ReadOnly,      // the same, with the read-only attribute
+    EmptyName,     // the empty text
+    MissingFolder, // a file in a folder that does not exist
+    Folder,        // the name of an existing folder
+    BadCharacters, // characters no file name may hold
+    Unwritable,    // a new file in a folder where nobody may create one
 };
 
 // What is left of the file that each case starts with (where its name can
 // hold one), unless the case dumps into it.
 enum class File { Untouched, LeftEmpty };
 
-struct BadInput {
+struct BadInput
+{
     const char* pszWhat;
     Command command;
     Pick pick;
     const char* pszBase;
     const char* pszSize;
     Status status;
-    const char* pszStatus = nullptr;  // for Status::Exact
+    const char* pszStatus = nullptr; // for Status::Exact
     Name name = Name::InCaseFolder;
     File file = File::Untouched;
-    bool bViewOpens = false;          // HexView: the window opens on the capture
-    bool bMapViewerThere = false;     // VmMap: the stand-in is where Kavoster looks
+    bool bViewOpens = false;      // HexView: the window opens on the capture
+    bool bMapViewerThere = false; // VmMap: the stand-in is where Kavoster looks
 };
 
 constexpr char kBase[] = "0x50000000";
@@ -130,8 +131,8 @@ const BadInput kBadInputs[] = {
     // The map viewer; where it must start nothing it is not there, so that a
     // start shows as "Failed to execute VMMAP".
     {"map viewer with no selection", VmMap, None, kBase, kSize, Unchanged},
-    {"map viewer for an ended process", VmMap, Ended, kBase, kSize, Unchanged, nullptr, InCaseFolder, Untouched,
-     false, true},
+    {"map viewer for an ended process", VmMap, Ended, kBase, kSize, Unchanged, nullptr, InCaseFolder, Untouched, false,
+     true},
     {"map viewer not found", VmMap, Target, kBase, kSize, Exact, "Failed to execute VMMAP"},
 };
 
@@ -152,16 +153,20 @@ bool ScanHex(const char* pszText, uint32_t& value)
 
 // Kavoster with two targets listed: one that stays, and one that ends once
 // Kavoster has listed it, so that its entry names a process that is gone.
-class BadInputSession {
+class BadInputSession
+{
 public:
     explicit BadInputSession(const std::string& folder, const std::string& record)
-        : m_pEnding(std::make_unique<TargetProcess>()), m_kavoster({.currentFolder = folder, .mapViewerRecord = record, .mapViewerFolder = folder})
+        : m_pEnding(std::make_unique<TargetProcess>()),
+          m_kavoster({.currentFolder = folder, .mapViewerRecord = record, .mapViewerFolder = folder})
     {
-        if (!m_target.IsReady() || !m_pEnding->IsReady()) {
+        if (!m_target.IsReady() || !m_pEnding->IsReady())
+        {
             m_strFailure = "target: " + m_target.Failure() + m_pEnding->Failure();
             return;
         }
-        if (!m_kavoster.IsReady()) {
+        if (!m_kavoster.IsReady())
+        {
             m_strFailure = m_kavoster.Failure();
             return;
         }
@@ -169,8 +174,7 @@ public:
         m_dwEndedId = m_pEnding->Id();
         m_pEnding.reset();
         // Wine keeps an ended process openable for a short while.
-        if (!WaitFor([&] { return !ProcessHandle(OpenProcess(PROCESS_VM_READ, FALSE, m_dwEndedId)); },
-                     kExitTimeoutMs))
+        if (!WaitFor([&] { return !ProcessHandle(OpenProcess(PROCESS_VM_READ, FALSE, m_dwEndedId)); }, kExitTimeoutMs))
             m_strFailure = "the ended target " + std::to_string(m_dwEndedId) + " can still be opened";
     }
 
@@ -197,7 +201,8 @@ std::string PageOf(const DirectRead& direct, uint32_t size, uint32_t offset)
 std::vector<std::string> OtherEntries(const std::string& folder)
 {
     std::vector<std::string> entries;
-    for (const std::string& name : FolderEntries(folder)) {
+    for (const std::string& name : FolderEntries(folder))
+    {
         if (name != kMapViewerName && name.rfind("vmmap-record.txt", 0) != 0)
             entries.push_back(name);
     }
@@ -206,7 +211,8 @@ std::vector<std::string> OtherEntries(const std::string& folder)
 
 std::string CaseFileName(const TempFolder& caseFolder, Name name)
 {
-    switch (name) {
+    switch (name)
+    {
     case Name::EmptyName: return "";
     case Name::MissingFolder: return caseFolder.File("missing\\case.bin");
     case Name::Folder: return caseFolder.Path();
@@ -227,7 +233,8 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
     ASSERT_TRUE(session.IsReady()) << session.Failure();
     KavosterProcess& kavoster = session.m_kavoster;
 
-    for (size_t i = 0; i < std::size(kBadInputs); ++i) {
+    for (size_t i = 0; i < std::size(kBadInputs); ++i)
+    {
         const BadInput& input = kBadInputs[i];
         const std::string where = "case " + std::to_string(i) + " (" + input.pszWhat + ")";
         SCOPED_TRACE(where);
@@ -241,14 +248,17 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         const Bytes before = PatternBytes(0x3000, static_cast<unsigned>(i));
         const bool bFileBefore = input.name != Name::MissingFolder && input.name != Name::Folder &&
                                  input.name != Name::BadCharacters && input.name != Name::Unwritable;
-        if (bFileBefore) {
+        if (bFileBefore)
+        {
             ASSERT_TRUE(WriteWholeFile(caseFile, before));
         }
-        if (input.name == Name::ReadOnly) {
+        if (input.name == Name::ReadOnly)
+        {
             ASSERT_TRUE(SetFileAttributesA(caseFile.c_str(), FILE_ATTRIBUTE_READONLY));
             // Wine keeps the attribute in the Unix file mode, which root may
             // write through: then the case shows nothing.
-            if (FileHandle(CreateFileA(caseFile.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))) {
+            if (FileHandle(CreateFileA(caseFile.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)))
+            {
                 std::printf("%s: skipped, this user may write read-only files\n", where.c_str());
                 SetFileAttributesA(caseFile.c_str(), FILE_ATTRIBUTE_NORMAL);
                 continue;
@@ -259,13 +269,17 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
             held.reset(CreateFileA(caseFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         const std::vector<std::string> entriesBefore = OtherEntries(folder.Path());
         DeleteFileA(record.c_str());
-        if (input.bMapViewerThere) {
+        if (input.bMapViewerThere)
+        {
             ASSERT_TRUE(PlaceMapViewer(folder.Path()));
-        } else {
+        }
+        else
+        {
             DeleteFileA(folder.File(kMapViewerName).c_str());
         }
 
-        switch (input.pick) {
+        switch (input.pick)
+        {
         case Pick::Target: ASSERT_TRUE(kavoster.SelectEntry(session.m_target.EntryText())); break;
         case Pick::Ended: ASSERT_TRUE(kavoster.SelectEntry(session.m_strEndedEntry)); break;
         case Pick::None: kavoster.ClearSelection(); break;
@@ -276,12 +290,14 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         const std::string earlier = "the status before " + where;
         kavoster.SetText(IDC_STATUS, earlier);
 
-        const int button = input.command == Command::Dump ? IDC_DUMP
-                           : input.command == Command::HexView ? IDC_HEXVIEW : IDC_VMMAP;
+        const int button = input.command == Command::Dump      ? IDC_DUMP
+                           : input.command == Command::HexView ? IDC_HEXVIEW
+                                                               : IDC_VMMAP;
         uint32_t base = 0;
         uint32_t size = 0;
         const bool bParses = ScanHex(input.pszBase, base) && ScanHex(input.pszSize, size);
-        if (input.bViewOpens) {
+        if (input.bViewOpens)
+        {
             kavoster.PostClick(button);
             const HWND hView = kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
             ASSERT_NE(hView, nullptr) << "no hex view; status: " << kavoster.Text(IDC_STATUS);
@@ -292,7 +308,9 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
             EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), PageOf(direct, size, 0)) << "after paging";
             PostKey(hView, VK_ESCAPE);
             ASSERT_TRUE(kavoster.WaitUntilClosed(hView));
-        } else if (!kavoster.Click(button)) {
+        }
+        else if (!kavoster.Click(button))
+        {
             // A window opened where none may: close it so the table goes on.
             ADD_FAILURE() << "the command did not return within " << kWindowTimeoutMs << " ms";
             if (const HWND hOpened = kavoster.WaitForOwnedDialog())
@@ -305,7 +323,8 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         ASSERT_TRUE(kavoster.IsRunning()) << "Kavoster has ended";
         const std::string status = kavoster.Text(IDC_STATUS);
         const DirectRead direct = bParses ? ReadDirectly(session.m_target.Id(), base, size) : DirectRead();
-        switch (input.status) {
+        switch (input.status)
+        {
         case Status::Unchanged: EXPECT_EQ(status, earlier); break;
         case Status::Exact: EXPECT_EQ(status, input.pszStatus); break;
         case Status::ReadFailed:
@@ -318,24 +337,32 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         }
 
         const std::optional<Bytes> after = ReadWholeFile(caseFile);
-        if (input.command == Command::Dump && input.status == Status::AsTheSystemReads && direct.m_bOk) {
+        if (input.command == Command::Dump && input.status == Status::AsTheSystemReads && direct.m_bOk)
+        {
             EXPECT_TRUE(after.has_value() && *after == direct.m_bytes)
                 << "the file holds " << (after ? after->size() : 0) << " bytes";
-        } else if (input.file == File::LeftEmpty) {
+        }
+        else if (input.file == File::LeftEmpty)
+        {
             EXPECT_TRUE(after.has_value() && after->empty());
-        } else if (bFileBefore) {
+        }
+        else if (bFileBefore)
+        {
             EXPECT_TRUE(after.has_value() && *after == before) << "the file was touched";
-        } else {
+        }
+        else
+        {
             EXPECT_FALSE(after.has_value()) << "a file was made";
         }
         EXPECT_EQ(FolderEntries(caseFolder.Path()), std::vector<std::string>(bFileBefore ? 1 : 0, "case.bin"));
-        EXPECT_EQ(OtherEntries(folder.Path()), entriesBefore)
-            << "something was made in Kavoster's current folder";
+        EXPECT_EQ(OtherEntries(folder.Path()), entriesBefore) << "something was made in Kavoster's current folder";
 
-        if (input.command == Command::VmMap) {
+        if (input.command == Command::VmMap)
+        {
             const std::optional<std::string> recorded =
                 input.bMapViewerThere ? WaitForRecord(record, kWindowTimeoutMs) : std::nullopt;
-            if (input.bMapViewerThere) {
+            if (input.bMapViewerThere)
+            {
                 EXPECT_EQ(recorded.value_or("<nothing recorded>"),
                           "\"14 VMMap.exe\" " + std::to_string(session.m_dwEndedId));
             }
@@ -349,7 +376,8 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
 // How text gets into a field: typed key by key, or pasted over it.
 enum class Entering { Typed, Pasted };
 
-struct FieldLimit {
+struct FieldLimit
+{
     int nField;
     Entering how;
     std::string text;
@@ -371,15 +399,19 @@ TEST(BadInput, TypedAndPastedTextsStopAtEachFieldsLimit)
         {IDC_FILENAME, Entering::Typed, longName, longName.substr(0, 256)},
         {IDC_FILENAME, Entering::Pasted, longName, longName.substr(0, 256)},
     };
-    for (size_t i = 0; i < std::size(limits); ++i) {
+    for (size_t i = 0; i < std::size(limits); ++i)
+    {
         const FieldLimit& limit = limits[i];
         SCOPED_TRACE(testing::Message() << "limit " << i << ": control " << limit.nField << ", "
                                         << (limit.how == Entering::Typed ? "typed" : "pasted"));
         const HWND hField = kavoster.Item(limit.nField);
-        if (limit.how == Entering::Typed) {
+        if (limit.how == Entering::Typed)
+        {
             kavoster.SetText(limit.nField, "");
             TypeChars(hField, limit.text);
-        } else {
+        }
+        else
+        {
             ASSERT_TRUE(PasteText(hField, limit.text)) << "the clipboard cannot be set";
         }
         EXPECT_EQ(kavoster.Text(limit.nField), limit.expected);

@@ -27,7 +27,8 @@ constexpr char kVersionLabel[] = "Kavoster v. 1.1.0.2";
 
 // One target with known bytes, a folder that is Kavoster's current folder,
 // and Kavoster itself, started fresh for each test.
-class EndToEnd : public testing::Test {
+class EndToEnd : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -38,10 +39,10 @@ protected:
     // Not in SetUp: a test may first place things in the folder.
     void Start()
     {
-        m_kavoster = std::make_unique<KavosterProcess>(
-            KavosterStart{.currentFolder = m_folder.Path(),
-                          .mapViewerRecord = m_folder.File("vmmap-record.txt"),
-                          .mapViewerFolder = m_folder.Path()});
+        m_kavoster =
+            std::make_unique<KavosterProcess>(KavosterStart{.currentFolder = m_folder.Path(),
+                                                            .mapViewerRecord = m_folder.File("vmmap-record.txt"),
+                                                            .mapViewerFolder = m_folder.Path()});
         ASSERT_TRUE(m_kavoster->IsReady()) << m_kavoster->Failure();
     }
 
@@ -70,8 +71,8 @@ TEST_F(EndToEnd, StartsWithItsDefaultsAndDumpsTheFirstListedProcessIntoDumpTxt)
     // Every running process is listed, this test and Kavoster itself too.
     const std::vector<std::string> entries = kavoster.Entries();
     ASSERT_FALSE(entries.empty());
-    for (const std::string& expected :
-         {m_target.EntryText(), EntryText(kavoster.Id(), "Kavoster.exe"), EntryText(GetCurrentProcessId(), "e2e_tests.exe")})
+    for (const std::string& expected : {m_target.EntryText(), EntryText(kavoster.Id(), "Kavoster.exe"),
+                                        EntryText(GetCurrentProcessId(), "e2e_tests.exe")})
         EXPECT_NE(std::find(entries.begin(), entries.end(), expected), entries.end()) << "no entry " << expected;
     EXPECT_EQ(Send(kavoster.Item(IDC_PROCESS), CB_GETCURSEL, 0, 0), 0);
 
@@ -85,17 +86,23 @@ TEST_F(EndToEnd, StartsWithItsDefaultsAndDumpsTheFirstListedProcessIntoDumpTxt)
 
     const std::string status = kavoster.Text(IDC_STATUS);
     const std::optional<Bytes> dumped = ReadWholeFile(m_folder.File("dump.txt"));
-    if (status == kDumpDone) {
+    if (status == kDumpDone)
+    {
         ASSERT_TRUE(dumped.has_value()) << "no dump.txt in Kavoster's current folder";
         EXPECT_EQ(dumped->size(), 0x1000u);
         // Unless the process changed those bytes meanwhile.
-        if (before.m_bOk && after.m_bOk && before.m_bytes == after.m_bytes) {
+        if (before.m_bOk && after.m_bOk && before.m_bytes == after.m_bytes)
+        {
             EXPECT_TRUE(*dumped == before.m_bytes) << "dump.txt differs from process " << firstId << "'s memory";
         }
-    } else if (status == "Cann't open process!") {
+    }
+    else if (status == "Cann't open process!")
+    {
         EXPECT_FALSE(after.m_bOpened) << "Kavoster could not open " << entries.front() << ", the test can";
         EXPECT_FALSE(dumped.has_value());
-    } else {
+    }
+    else
+    {
         // The first process may be one whose memory does not reach there.
         EXPECT_FALSE(before.m_bOk) << entries.front() << ": " << status;
         EXPECT_EQ(status, ReadErrorStatus(before.m_dwError)) << entries.front();
@@ -128,9 +135,10 @@ TEST_F(EndToEnd, DumpToWritesExactlyTheChosenBytesOverAnExistingLongerFile)
 }
 
 // Each step, as the user takes it, and the page offset it must land on.
-struct PagingStep {
+struct PagingStep
+{
     const char* pszWhat;
-    short nWheel;    // a wheel notch when not 0, else a click on an arrow
+    short nWheel; // a wheel notch when not 0, else a click on an arrow
     SpinArrow arrow;
     uint32_t nOffset;
 };
@@ -173,7 +181,8 @@ TEST_F(EndToEnd, HexViewShowsTheCapturedRangeAndPagesByWheelAndArrows)
         {"upper arrow again", 0, SpinArrow::Upper, 0x0},
         {"upper arrow at the start", 0, SpinArrow::Upper, 0x0},
     };
-    for (size_t i = 0; i < std::size(steps); ++i) {
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
         const PagingStep& step = steps[i];
         SCOPED_TRACE(testing::Message() << "step " << i << ": " << step.pszWhat);
         if (step.nWheel != 0)
@@ -199,7 +208,8 @@ enum class CloseBy { Escape, Enter, CloseBox, OkButton };
 
 void CloseWindow(HWND hWnd, CloseBy way)
 {
-    switch (way) {
+    switch (way)
+    {
     case CloseBy::Escape: PostKey(hWnd, VK_ESCAPE); break;
     case CloseBy::Enter: PostKey(hWnd, VK_RETURN); break;
     case CloseBy::CloseBox: PostMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
@@ -213,11 +223,13 @@ TEST_F(EndToEnd, HexViewClosesByEscapeEnterAndItsCloseBoxAndOpensAgain)
     KavosterProcess& kavoster = *m_kavoster;
     // Readable on Windows too, which does not read through the no-access page.
     SelectTarget(kPatternBase, kPatternSize);
-    const struct {
+    const struct
+    {
         CloseBy by;
         const char* pszHow;
     } ways[] = {{CloseBy::Escape, "Escape"}, {CloseBy::Enter, "Enter"}, {CloseBy::CloseBox, "the close box"}};
-    for (size_t i = 0; i < std::size(ways); ++i) {
+    for (size_t i = 0; i < std::size(ways); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "way " << i << ": " << ways[i].pszHow);
         kavoster.PostClick(IDC_HEXVIEW);
         const HWND hView = kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
@@ -266,7 +278,8 @@ TEST_F(EndToEnd, TheSystemMenuOpensTheAboutBoxWithTheProgramsVersion)
     // The item's command, and one with low bits set that the system may add.
     const WPARAM commands[] = {IDM_ABOUTBOX, IDM_ABOUTBOX + 1};
     const CloseBy ways[] = {CloseBy::OkButton, CloseBy::Escape};
-    for (size_t i = 0; i < std::size(commands); ++i) {
+    for (size_t i = 0; i < std::size(commands); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "opening " << i << ", command " << commands[i]);
         PostMessageA(kavoster.Main(), WM_SYSCOMMAND, commands[i], 0);
         const HWND hAbout = kavoster.WaitForOwnedDialog(IDC_VERSION);
@@ -304,7 +317,8 @@ TEST_F(EndToEnd, OkRefusesAnOverlongStatusWithTheFrameworksBoxAndStaysOpen)
 }
 
 // How a user ends the program.
-struct Ending {
+struct Ending
+{
     const char* pszWhat;
     std::function<void(const KavosterProcess&)> end;
 };
@@ -328,7 +342,8 @@ TEST(EndToEndExit, EveryWayOfClosingTheMainDialogEndsTheProgram)
          }},
         {"the close box", [](const KavosterProcess& k) { PostMessageA(k.Main(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
-    for (size_t i = 0; i < std::size(endings); ++i) {
+    for (size_t i = 0; i < std::size(endings); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "ending " << i << ": " << endings[i].pszWhat);
         KavosterProcess kavoster({.currentFolder = folder.Path()});
         ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();

@@ -22,11 +22,13 @@ namespace
 std::optional<unsigned> HandlesInTheTable(DWORD processId)
 {
     std::vector<unsigned char> table(1u << 16);
-    for (;;) {
+    for (;;)
+    {
         ULONG cbNeeded = 0;
         const NTSTATUS status = NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(16), table.data(),
                                                          static_cast<ULONG>(table.size()), &cbNeeded);
-        if (status == kInfoLengthMismatch && table.size() < kMaxTableBytes) {
+        if (status == kInfoLengthMismatch && table.size() < kMaxTableBytes)
+        {
             table.resize(table.size() * 2);
             continue;
         }
@@ -36,7 +38,8 @@ std::optional<unsigned> HandlesInTheTable(DWORD processId)
     }
     const auto* pInfo = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(table.data());
     unsigned count = 0;
-    for (ULONG i = 0; i < pInfo->Count; ++i) {
+    for (ULONG i = 0; i < pInfo->Count; ++i)
+    {
         if (pInfo->Handle[i].OwnerPid == processId)
             ++count;
     }

@@ -14,10 +14,11 @@
 // least PROCESS_QUERY_INFORMATION; nullopt when the system does not tell.
 std::optional<unsigned> HandleCountOf(HANDLE hProcess);
 
-struct MemoryFigures {
-    uint64_t m_cbPrivate;     // private bytes: PrivateUsage, or under Wine the resident anonymous memory
-    uint64_t m_cbWorkingSet;  // resident bytes
-    uint64_t m_cbVirtual;     // address space in use
+struct MemoryFigures
+{
+    uint64_t m_cbPrivate;    // private bytes: PrivateUsage, or under Wine the resident anonymous memory
+    uint64_t m_cbWorkingSet; // resident bytes
+    uint64_t m_cbVirtual;    // address space in use
 };
 
 // Nullopt when the system gives no figures for the process.

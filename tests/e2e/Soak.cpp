@@ -32,7 +32,8 @@ constexpr unsigned kDefaultCommands = 3000;
 constexpr unsigned kWarmUpRounds = 2;
 constexpr unsigned kCheckpointCommands = 1000;
 
-class Soak {
+class Soak
+{
 public:
     Soak(const TargetProcess& target, const TempFolder& folder, KavosterProcess& kavoster)
         : m_target(target), m_folder(folder), m_kavoster(kavoster)
@@ -43,16 +44,19 @@ public:
     // printed, when it did not end as it must.
     bool Run(unsigned nCommand)
     {
-        switch (nCommand % kMixLength) {
+        switch (nCommand % kMixLength)
+        {
         case 0: return Dump(HexText(kPatternBase), "0x00010000", m_folder.File("soak.bin"), kDumpDone);
         case 1: return Dump("0x5000F800", "0x00001000", m_folder.File("soak.bin"), m_strPartlyUnreadable);
         case 2: return HexView();
-        case 3: return Dump(HexText(kPatternBase), "0x00001000", m_folder.File("missing\\soak.bin"),
-                            "Error - CopyMemoryToFile");
+        case 3:
+            return Dump(HexText(kPatternBase), "0x00001000", m_folder.File("missing\\soak.bin"),
+                        "Error - CopyMemoryToFile");
         case 4: return MapViewer();
         case 5: return Dump(HexText(kPatternBase), "0xFFFFFFFF", m_folder.File("soak.bin"), "Error - Out of memory!");
         case 6: return AboutBox();
-        case 7: return Dump(HexText(kGuardedBase), HexText(kGuardedSize), m_folder.File("soak.bin"), m_strAcrossNoAccess);
+        case 7:
+            return Dump(HexText(kGuardedBase), HexText(kGuardedSize), m_folder.File("soak.bin"), m_strAcrossNoAccess);
         case 8: return Dump(HexText(kPatternBase), "0x0", m_folder.File("soak.bin"), "Error - CopyMemoryToFile");
         default: return RefusedBase();
         }
@@ -114,9 +118,8 @@ private:
         const std::string expected = "\"14 VMMap.exe\" " + std::to_string(m_target.Id());
         // Each viewer has ended, or is ended, before the next starts.
         m_kavoster.EndChildren();
-        return recorded == expected ||
-               Fail("the viewer recorded \"" + recorded.value_or("nothing") + "\"; status \"" +
-                    m_kavoster.Text(IDC_STATUS) + "\"");
+        return recorded == expected || Fail("the viewer recorded \"" + recorded.value_or("nothing") + "\"; status \"" +
+                                            m_kavoster.Text(IDC_STATUS) + "\"");
     }
 
     bool AboutBox()
@@ -158,7 +161,8 @@ private:
     }
 };
 
-struct Figures {
+struct Figures
+{
     unsigned m_nHandles;
     MemoryFigures m_memory;
 };
@@ -178,7 +182,8 @@ bool HandleCountWorks()
     const std::optional<unsigned> before = HandleCountOf(GetCurrentProcess());
     const EventHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     const std::optional<unsigned> during = HandleCountOf(GetCurrentProcess());
-    if (!before || !during || *during != *before + 1) {
+    if (!before || !during || *during != *before + 1)
+    {
         std::printf("soak: the handle count does not see an event opened (%d, then %d)\n",
                     before ? static_cast<int>(*before) : -1, during ? static_cast<int>(*during) : -1);
         return false;
@@ -209,7 +214,8 @@ int main(int argc, char** argv)
 {
     unsigned nCommands = kDefaultCommands;
     bool bCheck = false;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+    {
         if (std::strcmp(argv[i], "--check") == 0)
             bCheck = true;
         else
@@ -220,19 +226,22 @@ int main(int argc, char** argv)
     if (!HandleCountWorks())
         return 1;
     const TargetProcess target;
-    if (!target.IsReady()) {
+    if (!target.IsReady())
+    {
         std::printf("soak: %s\n", target.Failure().c_str());
         return 1;
     }
     const TempFolder folder;
-    if (!folder.IsReady() || !PlaceMapViewer(folder.Path())) {
+    if (!folder.IsReady() || !PlaceMapViewer(folder.Path()))
+    {
         std::printf("soak: cannot prepare the folder, error %lu\n", GetLastError());
         return 1;
     }
     KavosterProcess kavoster({.currentFolder = folder.Path(),
                               .mapViewerRecord = folder.File("vmmap-record.txt"),
                               .mapViewerFolder = folder.Path()});
-    if (!kavoster.IsReady() || !kavoster.SelectEntry(target.EntryText())) {
+    if (!kavoster.IsReady() || !kavoster.SelectEntry(target.EntryText()))
+    {
         std::printf("soak: %s\n", kavoster.IsReady() ? "no entry for the target" : kavoster.Failure().c_str());
         return 1;
     }
@@ -245,7 +254,8 @@ int main(int argc, char** argv)
     for (unsigned i = 0; i < kWarmUpRounds * Soak::kMixLength; ++i)
         nFailures += soak.Run(i) ? 0 : 1;
     const std::optional<Figures> before = Measure(kavoster);
-    if (!before) {
+    if (!before)
+    {
         std::printf("soak: no figures for Kavoster (process %lu)\n", kavoster.Id());
         return 1;
     }
@@ -253,17 +263,20 @@ int main(int argc, char** argv)
     PrintFigures("before", *before);
     const DWORD start = GetTickCount();
     unsigned nRun = 0;
-    while (nRun < nCommands && kavoster.IsRunning()) {
+    while (nRun < nCommands && kavoster.IsRunning())
+    {
         nFailures += soak.Run(nRun) ? 0 : 1;
         // Growth that goes on shows as a trend over the run, not only at its end.
-        if (++nRun % kCheckpointCommands == 0 && nRun < nCommands) {
+        if (++nRun % kCheckpointCommands == 0 && nRun < nCommands)
+        {
             if (const std::optional<Figures> now = Measure(kavoster))
                 PrintFigures(std::to_string(nRun).c_str(), *now);
         }
     }
     const double seconds = (GetTickCount() - start) / 1000.0;
     const std::optional<Figures> after = Measure(kavoster);
-    if (!after) {
+    if (!after)
+    {
         std::printf("soak: Kavoster gives no figures after %u commands; running: %d\n", nRun, kavoster.IsRunning());
         return 1;
     }

@@ -28,9 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
 
     unsigned int reference = 0;
-    const int assigned = hex_texts::HasInnerRadixPrefix(text.get())
-                             ? std::sscanf(text.get(), "0x%10X", &reference)
-                             : std::sscanf(text.get(), "0x%08X", &reference);
+    const int assigned = hex_texts::HasInnerRadixPrefix(text.get()) ? std::sscanf(text.get(), "0x%10X", &reference)
+                                                                    : std::sscanf(text.get(), "0x%08X", &reference);
     if (accepted != (assigned == 1) || (accepted && value != reference))
     {
         std::fprintf(stderr, "ours %s 0x%08X, glibc %d 0x%08X\n", accepted ? "accepted" : "refused", value, assigned,

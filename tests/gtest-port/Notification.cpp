@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace testing::internal {
+namespace testing::internal
+{
 
 Notification::Notification() : m_hEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
-    if (!m_hEvent) {
+    if (!m_hEvent)
+    {
         std::fprintf(stderr, "Notification: CreateEvent failed, error %lu\n", GetLastError());
         std::abort();
     }
@@ -31,4 +33,4 @@ void Notification::WaitForNotification()
     WaitForSingleObject(m_hEvent, INFINITE);
 }
 
-}  // namespace testing::internal
+} // namespace testing::internal

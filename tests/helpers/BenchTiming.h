@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-class Stopwatch {
+class Stopwatch
+{
 public:
     Stopwatch()
     {
@@ -84,7 +85,8 @@ using TimedRun = std::function<bool(double& ms)>;
 //     FloorTable table("dump", 1.1);         // the command's name, its goal
 //     for (size) if (!table.Row(size, command, floor, fresh)) return 1;
 //     table.PrintGoal();
-class FloorTable {
+class FloorTable
+{
 public:
     FloorTable(const char* pszCommand, double goalRatio) : m_pszCommand(pszCommand), m_goalRatio(goalRatio)
     {
@@ -99,7 +101,8 @@ public:
     {
         const int runs = RunsFor(sizeMiB);
         std::vector<double> commandMs, floorMs, freshMs;
-        for (int run = 0; run < runs; ++run) {
+        for (int run = 0; run < runs; ++run)
+        {
             double ms = 0;
             if (!command(ms))
                 return false;
@@ -116,8 +119,8 @@ public:
         const double freshMedian = Median(freshMs);
         const double cbSize = static_cast<double>(sizeMiB) * (1u << 20);
         m_bAllMet = m_bAllMet && commandMedian / floorMedian <= m_goalRatio;
-        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %11.1f %7.3f %12.0f\n", sizeMiB, runs, commandMedian,
-                    floorMedian, commandMedian / floorMedian, freshMedian, commandMedian / freshMedian,
+        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %11.1f %7.3f %12.0f\n", sizeMiB, runs, commandMedian, floorMedian,
+                    commandMedian / floorMedian, freshMedian, commandMedian / freshMedian,
                     cbSize / (commandMedian / 1000.0) / 1e6);
         return true;
     }

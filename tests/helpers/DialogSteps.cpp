@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-namespace {
+namespace
+{
 
 constexpr UINT kTickMs = 1;
 
@@ -133,8 +134,8 @@ void DialogSteps::GiveUp()
     ::KillTimer(nullptr, m_nTickTimer);
     m_bTimedOut = true;
     m_otherwise = nullptr;
-    ADD_FAILURE() << "dialogs still open after " << m_nWatchdogMs << " ms: step " << m_nNext << " of "
-                  << m_steps.size() << " was running or next";
+    ADD_FAILURE() << "dialogs still open after " << m_nWatchdogMs << " ms: step " << m_nNext << " of " << m_steps.size()
+                  << " was running or next";
     EndAllDialogs(-99);
 }
 

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-struct DirectRead {
+struct DirectRead
+{
     bool m_bOpened = false;
     bool m_bOk = false;
     DWORD m_dwError = 0;
-    SIZE_T m_cbRead = 0;  // what the read reported, also when it failed
+    SIZE_T m_cbRead = 0; // what the read reported, also when it failed
     std::vector<unsigned char> m_bytes;
 };
 
@@ -25,20 +26,24 @@ inline DirectRead ReadDirectly(DWORD processId, uint32_t base, uint32_t size)
 {
     DirectRead result;
     const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, processId));
-    if (!process) {
+    if (!process)
+    {
         result.m_dwError = GetLastError();
         return result;
     }
     result.m_bOpened = true;
-    try {
+    try
+    {
         result.m_bytes.resize(size);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         // A size no buffer of the test's can hold either.
         result.m_dwError = ERROR_NOT_ENOUGH_MEMORY;
         return result;
     }
-    result.m_bOk = ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(uintptr_t{base}),
-                                     result.m_bytes.data(), size, &result.m_cbRead) != FALSE;
+    result.m_bOk = ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(uintptr_t{base}), result.m_bytes.data(),
+                                     size, &result.m_cbRead) != FALSE;
     result.m_dwError = result.m_bOk ? 0 : GetLastError();
     if (!result.m_bOk)
         result.m_bytes.clear();

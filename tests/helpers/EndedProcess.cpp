@@ -25,8 +25,8 @@ DWORD EndedProcessId(std::string& failure)
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    {
         failure = "cannot start " + commandLine + ", error " + std::to_string(GetLastError());
         return 0;
     }
@@ -36,14 +36,17 @@ DWORD EndedProcessId(std::string& failure)
         // identifier, alive; they go before the identifier is checked.
         const ProcessHandle process(started.hProcess);
         const ThreadHandle thread(started.hThread);
-        if (WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
+        {
             TerminateProcess(process.get(), 1);
             failure = "the helper did not end within " + std::to_string(kExitTimeoutMs) + " ms";
             return 0;
         }
     }
-    for (DWORD waitedMs = 0; CanOpen(processId); waitedMs += kPollMs) {
-        if (waitedMs >= kGoneTimeoutMs) {
+    for (DWORD waitedMs = 0; CanOpen(processId); waitedMs += kPollMs)
+    {
+        if (waitedMs >= kGoneTimeoutMs)
+        {
             failure = "the ended helper's id " + std::to_string(processId) + " could still be opened after " +
                       std::to_string(kGoneTimeoutMs) + " ms";
             return 0;

@@ -12,9 +12,10 @@
 DWORD EndedProcessId(std::string& failure);
 
 // The same as a process list entry names it, with a name of its own.
-struct EndedEntry {
-    DWORD dwId = 0;       // 0 when no ended process could be had
-    std::string text;     // "0x%08X - gone.exe"
-    std::string failure;  // why not, for a test's failure text
+struct EndedEntry
+{
+    DWORD dwId = 0;      // 0 when no ended process could be had
+    std::string text;    // "0x%08X - gone.exe"
+    std::string failure; // why not, for a test's failure text
 };
 EndedEntry EndedProcessEntry();

@@ -4,7 +4,8 @@ std::string WindowsPath(std::string path)
 {
     if (!path.empty() && path.front() == '/')
         path.insert(0, "Z:");
-    for (char& ch : path) {
+    for (char& ch : path)
+    {
         if (ch == '/')
             ch = '\\';
     }

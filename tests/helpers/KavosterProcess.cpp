@@ -14,7 +14,8 @@ namespace
 
 constexpr DWORD kPollMs = 10;
 
-struct MainWindowSearch {
+struct MainWindowSearch
+{
     DWORD m_dwProcessId;
     HWND m_hFound;
 };
@@ -31,7 +32,8 @@ BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam)
     return FALSE;
 }
 
-struct OwnedSearch {
+struct OwnedSearch
+{
     HWND m_hOwner;
     int m_nItemId;
     HWND m_hFound;
@@ -57,7 +59,8 @@ std::vector<DWORD> ChildrenOf(DWORD parentId)
         return children;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
+    {
         if (entry.th32ParentProcessID == parentId && entry.th32ProcessID != parentId)
             children.push_back(entry.th32ProcessID);
     }
@@ -69,7 +72,8 @@ std::vector<DWORD> ChildrenOf(DWORD parentId)
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
-    for (;;) {
+    for (;;)
+    {
         if (done())
             return true;
         if (GetTickCount() - start >= timeoutMs)
@@ -98,20 +102,22 @@ KavosterProcess::KavosterProcess(const KavosterStart& start)
     // current folder.
     std::string savedPath;
     const bool bPathChanged = !start.mapViewerFolder.empty();
-    if (bPathChanged) {
+    if (bPathChanged)
+    {
         std::vector<char> buffer(GetEnvironmentVariableA("PATH", nullptr, 0) + 1, '\0');
         GetEnvironmentVariableA("PATH", buffer.data(), static_cast<DWORD>(buffer.size()));
         savedPath = buffer.data();
         SetEnvironmentVariableA("PATH", (start.mapViewerFolder + ";" + savedPath).c_str());
     }
-    const BOOL bStarted = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                         start.currentFolder.empty() ? nullptr : start.currentFolder.c_str(),
-                                         &startup, &started);
+    const BOOL bStarted =
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       start.currentFolder.empty() ? nullptr : start.currentFolder.c_str(), &startup, &started);
     const DWORD error = GetLastError();
     SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
     if (bPathChanged)
         SetEnvironmentVariableA("PATH", savedPath.c_str());
-    if (!bStarted) {
+    if (!bStarted)
+    {
         m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(error);
         return;
     }
@@ -127,12 +133,13 @@ KavosterProcess::KavosterProcess(const KavosterStart& start)
             return search.m_hFound != nullptr || !IsRunning();
         },
         kWindowTimeoutMs);
-    if (search.m_hFound == nullptr) {
+    if (search.m_hFound == nullptr)
+    {
         DWORD exitCode = 0;
         GetExitCodeProcess(m_hProcess.get(), &exitCode);
         m_strFailure = bFound ? "Kavoster ended before its window showed, exit code " + std::to_string(exitCode)
-                              : "no window \"Kavoster\" of process " + std::to_string(m_dwProcessId) +
-                                    " within " + std::to_string(kWindowTimeoutMs) + " ms";
+                              : "no window \"Kavoster\" of process " + std::to_string(m_dwProcessId) + " within " +
+                                    std::to_string(kWindowTimeoutMs) + " ms";
         Kill();
         return;
     }
@@ -148,9 +155,11 @@ void KavosterProcess::EndChildren() const
 {
     if (m_dwProcessId == 0)
         return;
-    for (const DWORD childId : ChildrenOf(m_dwProcessId)) {
+    for (const DWORD childId : ChildrenOf(m_dwProcessId))
+    {
         const ProcessHandle child(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, childId));
-        if (child) {
+        if (child)
+        {
             TerminateProcess(child.get(), 1);
             WaitForSingleObject(child.get(), kExitTimeoutMs);
         }
@@ -163,7 +172,8 @@ void KavosterProcess::Kill()
         return;
     // The map viewer goes too: Kavoster itself never ends it.
     EndChildren();
-    if (IsRunning()) {
+    if (IsRunning())
+    {
         TerminateProcess(m_hProcess.get(), 1);
         WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs);
     }
@@ -214,7 +224,8 @@ std::vector<std::string> KavosterProcess::Entries() const
 bool KavosterProcess::SelectEntry(const std::string& entry) const
 {
     const std::vector<std::string> entries = Entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
         if (entries[i] != entry)
             continue;
         const HWND hList = Item(IDC_PROCESS);

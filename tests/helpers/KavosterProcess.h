@@ -32,14 +32,16 @@ constexpr DWORD kExitTimeoutMs = 20000;
 
 // How Kavoster.exe is started; every part may be left out (the initializers
 // let a designated initializer name only some).
-struct KavosterStart {
-    std::string arguments = {};        // its command line after the program's own name
-    std::string currentFolder = {};    // the test's own when empty
-    std::string mapViewerRecord = {};  // where the stand-in map viewer it starts records its command line
-    std::string mapViewerFolder = {};  // put first on its search path: where a test places the stand-in
+struct KavosterStart
+{
+    std::string arguments = {};       // its command line after the program's own name
+    std::string currentFolder = {};   // the test's own when empty
+    std::string mapViewerRecord = {}; // where the stand-in map viewer it starts records its command line
+    std::string mapViewerFolder = {}; // put first on its search path: where a test places the stand-in
 };
 
-class KavosterProcess {
+class KavosterProcess
+{
 public:
     // Starts Kavoster.exe and waits for its main window.
     explicit KavosterProcess(const KavosterStart& start = {});

@@ -16,7 +16,8 @@ bool PlaceMapViewer(const std::string& folder)
 std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTimeoutMs)
 {
     const DWORD start = GetTickCount();
-    do {
+    do
+    {
         if (const std::optional<Bytes> bytes = ReadWholeFile(record))
             return std::string(bytes->begin(), bytes->end());
         Sleep(10);

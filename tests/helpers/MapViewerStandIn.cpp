@@ -14,7 +14,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 bool WriteFileWhole(const std::string& path, const char* pszText)
 {

@@ -7,7 +7,8 @@ unsigned CountOpenHandles()
     // Far above what a test process holds; a leak of a few hundred still shows.
     constexpr ULONG_PTR kLastValue = 0x10000;
     unsigned count = 0;
-    for (ULONG_PTR value = 4; value <= kLastValue; value += 4) {
+    for (ULONG_PTR value = 4; value <= kLastValue; value += 4)
+    {
         DWORD flags = 0;
         if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
             ++count;
@@ -20,7 +21,8 @@ uint64_t CommittedPrivateBytes()
     uint64_t cbCommitted = 0;
     const char* pAddress = nullptr;
     MEMORY_BASIC_INFORMATION info = {};
-    while (VirtualQuery(pAddress, &info, sizeof(info)) == sizeof(info) && info.RegionSize != 0) {
+    while (VirtualQuery(pAddress, &info, sizeof(info)) == sizeof(info) && info.RegionSize != 0)
+    {
         if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
             cbCommitted += info.RegionSize;
         const char* pNext = static_cast<const char*>(info.BaseAddress) + info.RegionSize;

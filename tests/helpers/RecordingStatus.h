@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-class RecordingStatus final : public StatusOutput {
+class RecordingStatus final : public StatusOutput
+{
 public:
     void Write(const char* pszText) override { m_texts.emplace_back(pszText); }
     // The text given last, or none.

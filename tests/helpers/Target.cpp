@@ -25,23 +25,22 @@ bool IsUnreadable(uint32_t address)
 {
     unsigned char byte = 0;
     SIZE_T cbRead = 0;
-    return !ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(static_cast<uintptr_t>(address)),
-                              &byte, 1, &cbRead);
+    return !ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(static_cast<uintptr_t>(address)), &byte, 1,
+                              &cbRead);
 }
 
 unsigned char* CommitAt(uint32_t address, uint32_t cbBytes, DWORD protection)
 {
     return static_cast<unsigned char*>(
-        VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(address)), cbBytes,
-                     MEM_COMMIT, protection));
+        VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(address)), cbBytes, MEM_COMMIT, protection));
 }
 
 bool PlacePatternBlock()
 {
     using namespace TargetLayout;
-    auto* pBlock = static_cast<unsigned char*>(
-        VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kPatternBase)), kPatternSize,
-                     MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    auto* pBlock =
+        static_cast<unsigned char*>(VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kPatternBase)),
+                                                 kPatternSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     if (pBlock != reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(kPatternBase)))
         return false;
     FillPattern(pBlock, kPatternBase, kPatternSize);
@@ -51,8 +50,8 @@ bool PlacePatternBlock()
 bool PlaceGuardedBlock()
 {
     using namespace TargetLayout;
-    void* pReserved = VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardedBase)),
-                                   0x10000, MEM_RESERVE, PAGE_NOACCESS);
+    void* pReserved = VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardedBase)), 0x10000, MEM_RESERVE,
+                                   PAGE_NOACCESS);
     if (pReserved != reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardedBase)))
         return false;
     unsigned char* pFirst = CommitAt(kGuardedBase, kPageSize, PAGE_READWRITE);
@@ -66,8 +65,8 @@ bool PlaceGuardedBlock()
 
 uint32_t PlaceLargeBlock(uint32_t cbLarge)
 {
-    auto* pBlock = static_cast<unsigned char*>(
-        VirtualAlloc(nullptr, cbLarge, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    auto* pBlock =
+        static_cast<unsigned char*>(VirtualAlloc(nullptr, cbLarge, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     if (pBlock == nullptr)
         return 0;
     const auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pBlock));
@@ -100,7 +99,8 @@ int main(int argc, char** argv)
     if (!PlaceGuardedBlock())
         return TargetExitGuardedBlock;
     TargetReport report = {GetCurrentProcessId(), 0, 0};
-    if (cbLarge != 0) {
+    if (cbLarge != 0)
+    {
         report.m_nLargeBase = PlaceLargeBlock(cbLarge);
         if (report.m_nLargeBase == 0)
             return TargetExitLargeBlock;
@@ -110,5 +110,5 @@ int main(int argc, char** argv)
     *static_cast<TargetReport*>(view.get()) = report;
     SetEvent(ready.get());
     return WaitForSingleObject(exitEvent.get(), kTargetLifetimeMs) == WAIT_OBJECT_0 ? TargetExitDone
-                                                                                     : TargetExitLifetime;
+                                                                                    : TargetExitLifetime;
 }

@@ -11,9 +11,10 @@
 
 #include <cstdint>
 
-struct TargetReport {
+struct TargetReport
+{
     uint32_t m_nProcessId;
-    uint32_t m_nLargeBase;  // 0 when no large block was asked for
+    uint32_t m_nLargeBase; // 0 when no large block was asked for
     uint32_t m_nLargeSize;
 };
 
@@ -24,8 +25,8 @@ enum TargetExit : unsigned {
     TargetExitPatternBlock = 4, // the fixed block could not be placed where it must be
     TargetExitGuardedBlock = 5,
     TargetExitLargeBlock = 6,
-    TargetExitLifetime = 7,     // nobody told it to exit in time
-    TargetExitImageBase = 8,    // its image is not at kImageBase
+    TargetExitLifetime = 7,  // nobody told it to exit in time
+    TargetExitImageBase = 8, // its image is not at kImageBase
 };
 
 constexpr unsigned kTargetLifetimeMs = 300000;

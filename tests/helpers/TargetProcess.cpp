@@ -16,14 +16,14 @@ std::string ChannelName()
 {
     static unsigned s_nextTarget = 0;
     char szName[64];
-    std::snprintf(szName, sizeof(szName), "KavosterTarget-%lu-%u", GetCurrentProcessId(),
-                  s_nextTarget++);
+    std::snprintf(szName, sizeof(szName), "KavosterTarget-%lu-%u", GetCurrentProcessId(), s_nextTarget++);
     return szName;
 }
 
 std::string ExitText(DWORD exitCode)
 {
-    switch (exitCode) {
+    switch (exitCode)
+    {
     case TargetExitUsage: return "bad command line";
     case TargetExitChannel: return "could not open the mapping or events";
     case TargetExitPatternBlock: return "could not place the pattern block with unreadable space after it";
@@ -44,22 +44,22 @@ TargetProcess::TargetProcess(uint32_t cbLarge)
 void TargetProcess::Start(uint32_t cbLarge)
 {
     const std::string name = ChannelName();
-    m_hMapping.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                        sizeof(TargetReport), name.c_str()));
+    m_hMapping.reset(
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(TargetReport), name.c_str()));
     m_hReady.reset(CreateEventA(nullptr, TRUE, FALSE, (name + kReadySuffix).c_str()));
     m_hExit.reset(CreateEventA(nullptr, TRUE, FALSE, (name + kExitSuffix).c_str()));
-    if (!m_hMapping || !m_hReady || !m_hExit) {
+    if (!m_hMapping || !m_hReady || !m_hExit)
+    {
         m_strFailure = "cannot create the channel, error " + std::to_string(GetLastError());
         return;
     }
 
-    std::string commandLine =
-        "\"" + HelperPath("kav_target.exe") + "\" " + name + " " + std::to_string(cbLarge);
+    std::string commandLine = "\"" + HelperPath("kav_target.exe") + "\" " + name + " " + std::to_string(cbLarge);
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    {
         m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(GetLastError());
         return;
     }
@@ -68,29 +68,29 @@ void TargetProcess::Start(uint32_t cbLarge)
     m_dwProcessId = started.dwProcessId;
 
     const HANDLE waits[] = {m_hReady.get(), m_hProcess.get()};
-    switch (WaitForMultipleObjects(2, waits, FALSE, kReadyTimeoutMs)) {
-    case WAIT_OBJECT_0:
-        break;
+    switch (WaitForMultipleObjects(2, waits, FALSE, kReadyTimeoutMs))
+    {
+    case WAIT_OBJECT_0: break;
     case WAIT_OBJECT_0 + 1: {
         DWORD exitCode = 0;
         GetExitCodeProcess(m_hProcess.get(), &exitCode);
         m_strFailure = "the target ended before it was ready: " + ExitText(exitCode);
         return;
     }
-    default:
-        m_strFailure = "the target was not ready within " + std::to_string(kReadyTimeoutMs) + " ms";
-        return;
+    default: m_strFailure = "the target was not ready within " + std::to_string(kReadyTimeoutMs) + " ms"; return;
     }
 
     const MappedView view(MapViewOfFile(m_hMapping.get(), FILE_MAP_READ, 0, 0, sizeof(TargetReport)));
-    if (!view) {
+    if (!view)
+    {
         m_strFailure = "cannot map the target's report, error " + std::to_string(GetLastError());
         return;
     }
     const TargetReport report = *static_cast<const TargetReport*>(view.get());
-    if (report.m_nProcessId != m_dwProcessId) {
-        m_strFailure = "the target reports id " + std::to_string(report.m_nProcessId) +
-                       ", started as " + std::to_string(m_dwProcessId);
+    if (report.m_nProcessId != m_dwProcessId)
+    {
+        m_strFailure = "the target reports id " + std::to_string(report.m_nProcessId) + ", started as " +
+                       std::to_string(m_dwProcessId);
         return;
     }
     m_nLargeBase = report.m_nLargeBase;
@@ -103,7 +103,8 @@ TargetProcess::~TargetProcess()
     if (!m_hProcess)
         return;
     SetEvent(m_hExit.get());
-    if (WaitForSingleObject(m_hProcess.get(), kEndTimeoutMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(m_hProcess.get(), kEndTimeoutMs) != WAIT_OBJECT_0)
+    {
         TerminateProcess(m_hProcess.get(), 1);
         WaitForSingleObject(m_hProcess.get(), kEndTimeoutMs);
     }

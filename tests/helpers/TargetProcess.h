@@ -19,7 +19,8 @@
 #include <cstdint>
 #include <string>
 
-class TargetProcess {
+class TargetProcess
+{
 public:
     // cbLarge > 0 asks for one more block of that many committed bytes, filled
     // with TargetLayout::PatternByte of each byte's own address.

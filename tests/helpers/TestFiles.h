@@ -30,9 +30,8 @@ inline std::optional<Bytes> ReadWholeFile(const std::string& path)
         return std::nullopt;
     Bytes bytes(GetFileSize(file.get(), nullptr));
     DWORD cbRead = 0;
-    if (!bytes.empty() &&
-        (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &cbRead, nullptr) ||
-         cbRead != bytes.size()))
+    if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &cbRead, nullptr) ||
+                           cbRead != bytes.size()))
         return std::nullopt;
     return bytes;
 }
@@ -42,9 +41,9 @@ inline bool WriteWholeFile(const std::string& path, const Bytes& bytes)
     const FileHandle file(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD cbWritten = 0;
-    return file && (bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
-                                                &cbWritten, nullptr) &&
-                                      cbWritten == bytes.size()));
+    return file && (bytes.empty() ||
+                    (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &cbWritten, nullptr) &&
+                     cbWritten == bytes.size()));
 }
 
 // The folder of the disk of 1 MiB that small-disk-test.sh mounts for one run
@@ -69,7 +68,8 @@ inline std::vector<std::string> FolderEntries(const std::string& folder)
     const HANDLE hFind = FindFirstFileA((folder + "\\*").c_str(), &found);
     if (hFind == INVALID_HANDLE_VALUE)
         return names;
-    do {
+    do
+    {
         const std::string name = found.cFileName;
         if (name != "." && name != "..")
             names.push_back(name);
@@ -80,12 +80,14 @@ inline std::vector<std::string> FolderEntries(const std::string& folder)
 
 // A new empty folder under the system's temporary folder, or under `parent`;
 // removed with its files (one level of subfolders too) when the owner goes.
-class TempFolder {
+class TempFolder
+{
 public:
     explicit TempFolder(const std::string& parent = std::string())
     {
         std::string base = parent;
-        if (base.empty()) {
+        if (base.empty())
+        {
             char szTemp[MAX_PATH] = {};
             GetTempPathA(MAX_PATH, szTemp);
             base = szTemp;
@@ -93,7 +95,8 @@ public:
         if (!base.empty() && base.back() == '\\')
             base.pop_back();
         static unsigned s_nextFolder = 0;
-        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt)
+        {
             char szName[64];
             std::snprintf(szName, sizeof(szName), "\\kav-%lu-%u", GetCurrentProcessId(), s_nextFolder++);
             if (CreateDirectoryA((base + szName).c_str(), nullptr))
@@ -115,12 +118,16 @@ public:
 private:
     static void Remove(const std::string& folder, int levels)
     {
-        for (const std::string& name : FolderEntries(folder)) {
+        for (const std::string& name : FolderEntries(folder))
+        {
             const std::string path = folder + "\\" + name;
-            if ((GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if ((GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            {
                 if (levels > 0)
                     Remove(path, levels - 1);
-            } else {
+            }
+            else
+            {
                 SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
                 DeleteFileA(path.c_str());
             }

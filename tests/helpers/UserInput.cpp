@@ -11,11 +11,10 @@ std::string Narrow(const std::wstring& wide)
 {
     if (wide.empty())
         return std::string();
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
     return text;
 }
 
@@ -58,7 +57,8 @@ std::vector<std::string> ComboEntries(HWND hCombo)
 {
     std::vector<std::string> entries;
     const LRESULT count = Send(hCombo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
+    for (LRESULT i = 0; i < count; ++i)
+    {
         // Across processes Wine carries CB_GETLBTEXT's text as UTF-16 and
         // hands it to an ANSI sender unconverted, so it is asked for in
         // UTF-16 and converted here. The message carries no buffer size: the
@@ -94,7 +94,8 @@ bool PasteText(HWND hEdit, const std::string& text)
 {
     // Another program may have the clipboard open for a moment.
     const DWORD start = GetTickCount();
-    while (!OpenClipboard(nullptr)) {
+    while (!OpenClipboard(nullptr))
+    {
         if (GetTickCount() - start >= kClipboardTimeoutMs)
             return false;
         Sleep(10);
@@ -103,8 +104,10 @@ bool PasteText(HWND hEdit, const std::string& text)
     // The clipboard takes the memory over once SetClipboardData succeeds.
     HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
     bool bSet = false;
-    if (hText != nullptr) {
-        if (void* pText = GlobalLock(hText)) {
+    if (hText != nullptr)
+    {
+        if (void* pText = GlobalLock(hText))
+        {
             std::memcpy(pText, text.c_str(), text.size() + 1);
             GlobalUnlock(hText);
             bSet = SetClipboardData(CF_TEXT, hText) != nullptr;
@@ -147,7 +150,8 @@ void ClickSpinArrow(HWND hSpin, SpinArrow arrow)
 void TypeKey(UINT vk)
 {
     INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
+    for (INPUT& input : inputs)
+    {
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = static_cast<WORD>(vk);
     }

@@ -93,9 +93,8 @@ TEST(FormatHexPage, ShortLastLineIsPaddedAndNothingPastTheBlockIsRead)
     for (uint8_t i = 0; i < 40; ++i)
         block[i] = i;
     EXPECT_EQ(FormatHexPage(block.get(), 40, 0),
-              std::string(kLine00) +
-                  "00000010: 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F|                \n"
-                  "00000020: 20 21 22 23 24 25 26 27                        | ! #$%&         \n");
+              std::string(kLine00) + "00000010: 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F|                \n"
+                                     "00000020: 20 21 22 23 24 25 26 27                        | ! #$%&         \n");
     // The same from an offset inside the last line: one byte left.
     EXPECT_EQ(FormatHexPage(block.get(), 40, 39),
               "00000027: 27                                             |                \n");
@@ -127,8 +126,11 @@ TEST(FormatHexPage, NullBytesOrOffsetPastTheEndGiveNoPage)
         uint32_t nOffset;
     };
     const Case cases[] = {
-        {nullptr, 0, 0}, {nullptr, 0x1000, 0}, {block.data(), 0x1000, 0x1001},
-        {block.data(), 0, 1}, {block.data(), 0x1000, 0xFFFFFFFF},
+        {nullptr, 0, 0},
+        {nullptr, 0x1000, 0},
+        {block.data(), 0x1000, 0x1001},
+        {block.data(), 0, 1},
+        {block.data(), 0x1000, 0xFFFFFFFF},
     };
     int index = 0;
     for (const Case& c : cases)
@@ -147,7 +149,7 @@ TEST(FormatHexPage, CharacterColumnFollowsIsPrintableByte)
     ASSERT_TRUE(page);
     ASSERT_EQ(page->size(), 16 * kHexLineLength);
     const std::string expected[16] = {
-        "                ", "                ", " ! #$%& ()*+,-./", "0123456789:;<=>?",
+        "                ", "                ",  " ! #$%& ()*+,-./", "0123456789:;<=>?",
         "@ABCDEFGHIJKLMNO", "PQRSTUVWXYZ[\\]^_", "`abcdefghijklmno", "pqrstuvwxyz{|}~\x7F",
     };
     for (std::size_t k = 0; k < 16; ++k)

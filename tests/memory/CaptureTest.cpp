@@ -25,14 +25,14 @@ namespace
 using Texts = std::vector<std::string>;
 using namespace TargetLayout;
 
-class CaptureTest : public testing::Test {
+class CaptureTest : public testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(m_target.IsReady()) << m_target.Failure(); }
 
     CapturedBlock Capture(uint32_t base, uint32_t size)
     {
-        return CaptureMemory(m_target.EntryText().c_str(), HexText(base).c_str(), HexText(size).c_str(),
-                             m_status);
+        return CaptureMemory(m_target.EntryText().c_str(), HexText(base).c_str(), HexText(size).c_str(), m_status);
     }
 
     TargetProcess m_target;
@@ -41,7 +41,8 @@ protected:
 
 TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
 {
-    const struct {
+    const struct
+    {
         uint32_t m_nBase;
         uint32_t m_nSize;
     } ranges[] = {
@@ -50,7 +51,8 @@ TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
         {kPatternBase + kPatternSize - 1, 1},
         {kGuardedBase, kPageSize},
     };
-    for (size_t i = 0; i < std::size(ranges); ++i) {
+    for (size_t i = 0; i < std::size(ranges); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "range " << i << ", " << HexText(ranges[i].m_nBase) << " size "
                                         << HexText(ranges[i].m_nSize));
         m_status.m_texts.clear();
@@ -59,7 +61,8 @@ TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
         ASSERT_TRUE(block);
         ASSERT_EQ(block.m_nCount, ranges[i].m_nSize);
         uint32_t nWrong = 0;
-        for (uint32_t offset = 0; offset < block.m_nCount; ++offset) {
+        for (uint32_t offset = 0; offset < block.m_nCount; ++offset)
+        {
             if (block.m_pData[offset] != PatternByte(ranges[i].m_nBase + offset))
                 ++nWrong;
         }
@@ -69,7 +72,8 @@ TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
 
 TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnErrorText)
 {
-    const struct {
+    const struct
+    {
         uint32_t m_nBase;
         uint32_t m_nSize;
     } ranges[] = {
@@ -81,7 +85,8 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
     };
     const uint32_t nBlockEnd = kPatternBase + kPatternSize;
     const bool bWine = RunsOnWine();
-    for (size_t i = 0; i < std::size(ranges); ++i) {
+    for (size_t i = 0; i < std::size(ranges); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "range " << i << ", " << HexText(ranges[i].m_nBase) << " size "
                                         << HexText(ranges[i].m_nSize));
         const DirectRead direct = ReadDirectly(m_target.Id(), ranges[i].m_nBase, ranges[i].m_nSize);
@@ -91,10 +96,13 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
         // reports the part it read, which lies within the block.
         const uint32_t cbReadable =
             ranges[i].m_nBase < nBlockEnd ? std::min(ranges[i].m_nSize, nBlockEnd - ranges[i].m_nBase) : 0;
-        if (bWine) {
+        if (bWine)
+        {
             EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_NOACCESS));
             EXPECT_EQ(direct.m_cbRead, 0u);
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_PARTIAL_COPY));
             EXPECT_LE(direct.m_cbRead, cbReadable);
         }
@@ -107,7 +115,8 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
     }
     // The system's text goes in untrimmed, line end and all: Wine's own
     // words under Wine, Windows' in the user's language on Windows.
-    if (bWine) {
+    if (bWine)
+    {
         EXPECT_EQ(ReadErrorStatus(ERROR_NOACCESS), "Error - ReadProcessMemory:\nNo access to memory location.\r\n");
     }
     const std::string text = SystemText(bWine ? ERROR_NOACCESS : ERROR_PARTIAL_COPY);
@@ -119,7 +128,8 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
 // of the system gives: the same bytes, or the same error.
 TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
 {
-    const struct {
+    const struct
+    {
         const char* m_pszWhat;
         uint32_t m_nBase;
         uint32_t m_nSize;
@@ -130,13 +140,15 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
         {"zero bytes where nothing is allocated", kPatternBase + kPatternSize, 0},
         {"the main dialog's default range", 0x00400000, 0x00001000},
     };
-    for (size_t i = 0; i < std::size(ranges); ++i) {
+    for (size_t i = 0; i < std::size(ranges); ++i)
+    {
         const auto& range = ranges[i];
         SCOPED_TRACE(testing::Message() << "range " << i << ": " << range.m_pszWhat);
         const DirectRead direct = ReadDirectly(m_target.Id(), range.m_nBase, range.m_nSize);
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(range.m_nBase, range.m_nSize);
-        if (!direct.m_bOk) {
+        if (!direct.m_bOk)
+        {
             EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadErrorStatus(direct.m_dwError)}));
             EXPECT_FALSE(block);
             continue;
@@ -165,7 +177,8 @@ TEST_F(CaptureTest, OnlyTheIdentifierAtTheHeadOfTheEntryCounts)
         szBare,
         EntryText(m_target.Id(), "some other name.exe"),
     };
-    for (size_t i = 0; i < std::size(entries); ++i) {
+    for (size_t i = 0; i < std::size(entries); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "entry " << i << ": \"" << entries[i] << "\"");
         m_status.m_texts.clear();
         const CapturedBlock block = CaptureMemory(entries[i].c_str(), HexText(kPatternBase).c_str(), "0x10", m_status);
@@ -182,7 +195,8 @@ TEST_F(CaptureTest, TextsThatDoNotParseEndSilently)
 {
     const std::string entry = m_target.EntryText();
     const std::string base = HexText(kPatternBase);
-    const struct {
+    const struct
+    {
         const char* m_pszEntry;
         const char* m_pszBase;
         const char* m_pszSize;
@@ -199,12 +213,16 @@ TEST_F(CaptureTest, TextsThatDoNotParseEndSilently)
     };
     // A thread's first SCOPED_TRACE makes GoogleTest open handles of its own,
     // which it keeps: let that happen before counting.
-    { SCOPED_TRACE("before counting"); }
+    {
+        SCOPED_TRACE("before counting");
+    }
     const unsigned nHandlesBefore = CountOpenHandles();
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(testing::Message() << "case " << i << ": \"" << cases[i].m_pszEntry << "\", \"" << cases[i].m_pszBase
-                                        << "\", \"" << cases[i].m_pszSize << "\"");
-        const CapturedBlock block = CaptureMemory(cases[i].m_pszEntry, cases[i].m_pszBase, cases[i].m_pszSize, m_status);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << i << ": \"" << cases[i].m_pszEntry << "\", \""
+                                        << cases[i].m_pszBase << "\", \"" << cases[i].m_pszSize << "\"");
+        const CapturedBlock block =
+            CaptureMemory(cases[i].m_pszEntry, cases[i].m_pszBase, cases[i].m_pszSize, m_status);
         EXPECT_FALSE(block);
         EXPECT_EQ(block.m_nCount, 0u);
         EXPECT_EQ(m_status.m_texts, Texts{});
@@ -237,7 +255,8 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
     // The read's own error, which differs between Wine and Windows.
     const std::string pastEndFailed = ReadErrorStatus(ReadDirectly(m_target.Id(), kPatternBase, 0x01000000).m_dwError);
     const std::string ended = HexText(endedId);
-    const struct {
+    const struct
+    {
         const char* m_pszEntry;
         const char* m_pszSize;
         Texts m_texts;
@@ -251,11 +270,15 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
 
     // A thread's first SCOPED_TRACE makes GoogleTest open handles of its own,
     // which it keeps: let that happen before counting.
-    { SCOPED_TRACE("before counting"); }
+    {
+        SCOPED_TRACE("before counting");
+    }
     const unsigned nHandlesBefore = CountOpenHandles();
     const uint64_t cbCommittedBefore = CommittedPrivateBytes();
-    for (int round = 0; round < 25; ++round) {
-        for (size_t i = 0; i < std::size(paths); ++i) {
+    for (int round = 0; round < 25; ++round)
+    {
+        for (size_t i = 0; i < std::size(paths); ++i)
+        {
             SCOPED_TRACE(testing::Message() << "round " << round << ", path " << i << ": size " << paths[i].m_pszSize);
             m_status.m_texts.clear();
             const CapturedBlock block = CaptureMemory(paths[i].m_pszEntry, base.c_str(), paths[i].m_pszSize, m_status);

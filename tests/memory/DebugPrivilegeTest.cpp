@@ -35,7 +35,8 @@ std::optional<bool> DebugPrivilegeState()
     if (!GetTokenInformation(token.get(), TokenPrivileges, buffer.data(), cbNeeded, &cbNeeded))
         return std::nullopt;
     const auto* pPrivileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
-    for (DWORD i = 0; i < pPrivileges->PrivilegeCount; ++i) {
+    for (DWORD i = 0; i < pPrivileges->PrivilegeCount; ++i)
+    {
         const LUID_AND_ATTRIBUTES& entry = pPrivileges->Privileges[i];
         if (entry.Luid.LowPart == debug.LowPart && entry.Luid.HighPart == debug.HighPart)
             return (entry.Attributes & SE_PRIVILEGE_ENABLED) != 0;

@@ -29,13 +29,13 @@ constexpr uint32_t kMiB = 1u << 20;
                << "the file holds " << actual->size() << " bytes, expected " << expected.size();
     const auto mismatch = std::mismatch(actual->begin(), actual->end(), expected.begin());
     if (mismatch.first != actual->end())
-        return ::testing::AssertionFailure()
-               << "byte " << (mismatch.first - actual->begin()) << " is " << int{*mismatch.first}
-               << ", expected " << int{*mismatch.second};
+        return ::testing::AssertionFailure() << "byte " << (mismatch.first - actual->begin()) << " is "
+                                             << int{*mismatch.first} << ", expected " << int{*mismatch.second};
     return ::testing::AssertionSuccess();
 }
 
-class CopyMemoryToFileTest : public ::testing::Test {
+class CopyMemoryToFileTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(m_folder.IsReady()); }
     TempFolder m_folder;
@@ -46,7 +46,8 @@ protected:
 TEST_F(CopyMemoryToFileTest, WritesExactlyTheBlocksBytesWhateverItsSize)
 {
     const uint32_t sizes[] = {1, 15, 4096, 4097, 65536 + 7, 3 * kMiB + 1};
-    for (size_t i = 0; i < std::size(sizes); ++i) {
+    for (size_t i = 0; i < std::size(sizes); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ", " << sizes[i] << " bytes");
         const Bytes block = PatternBytes(sizes[i], static_cast<unsigned>(i));
         const std::string path = m_folder.File("dump" + std::to_string(i) + ".txt");
@@ -81,17 +82,18 @@ TEST_F(CopyMemoryToFileTest, ANameThatCannotBeCreatedFailsAndCreatesNothing)
 {
     ASSERT_TRUE(CreateDirectoryA(m_folder.File("folder").c_str(), nullptr));
     const std::string names[] = {
-        "",                                  // empty
-        m_folder.File("missing\\dump.txt"),  // a folder that is not there
-        m_folder.File("folder"),             // the name of a folder
-        m_folder.File("a|b.txt"),            // a character no file name may hold
+        "",                                 // empty
+        m_folder.File("missing\\dump.txt"), // a folder that is not there
+        m_folder.File("folder"),            // the name of a folder
+        m_folder.File("a|b.txt"),           // a character no file name may hold
     };
     // The empty name would be relative to the current folder: make it ours.
     char szSaved[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, szSaved);
     ASSERT_TRUE(SetCurrentDirectoryA(m_folder.Path().c_str()));
     const Bytes block = PatternBytes(4096);
-    for (size_t i = 0; i < std::size(names); ++i) {
+    for (size_t i = 0; i < std::size(names); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << testing::PrintToString(names[i]));
         EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, names[i].c_str()), 0);
     }
@@ -126,12 +128,13 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
     // this long) and the view fails, the path that large dumps really take.
     constexpr uint32_t kNoViewFits = 0x7FFF0000;
     const Bytes block = PatternBytes(65536);
-    const struct {
+    const struct
+    {
         const char* m_pszWhat;
-        uint32_t m_nSize;  // the source holds at most 65536: the larger sizes fail before the copy
+        uint32_t m_nSize; // the source holds at most 65536: the larger sizes fail before the copy
         const char* m_pszName;
         int m_nResult;
-        std::optional<uint64_t> m_cbLeft;  // the file left behind, nullopt: none
+        std::optional<uint64_t> m_cbLeft; // the file left behind, nullopt: none
     } paths[] = {
         {"written", 65536, "dump.txt", 1, 65536},
         {"no mapping of an empty file", 0, "empty.txt", 0, 0},
@@ -148,7 +151,8 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
         WIN32_FILE_ATTRIBUTE_DATA data = {};
         const bool bLeft = GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data) != FALSE;
         ASSERT_EQ(bLeft, path.m_cbLeft.has_value());
-        if (bLeft) {
+        if (bLeft)
+        {
             EXPECT_EQ((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, *path.m_cbLeft);
             ASSERT_TRUE(DeleteFileA(name.c_str())) << "the file stays in use, error " << GetLastError();
         }
@@ -158,7 +162,8 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
     for (const auto& path : paths)
         run(path);
     const unsigned before = CountOpenHandles();
-    for (int round = 0; round < 10 && !HasFatalFailure(); ++round) {
+    for (int round = 0; round < 10 && !HasFatalFailure(); ++round)
+    {
         for (const auto& path : paths)
             run(path);
     }
@@ -182,7 +187,8 @@ TEST(CopyMemoryToFileOnAFullDisk, FailsWithoutEndingTheProcessAndWritesAgainOnce
     EXPECT_EQ(CopyMemoryToFile(block.data(), 4 * kMiB, big.c_str()), 0);
     EXPECT_TRUE(DeleteFileA(big.c_str()));
     const unsigned before = CountOpenHandles();
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 3; ++run)
+    {
         EXPECT_EQ(CopyMemoryToFile(block.data(), 4 * kMiB, big.c_str()), 0) << "run " << run;
         EXPECT_TRUE(DeleteFileA(big.c_str())) << "run " << run << ": the file stays in use, error " << GetLastError();
     }

@@ -53,8 +53,12 @@ const HexCase kCases[] = {
     {"0xx1", std::nullopt},
     {"x0", std::nullopt},
     {"0", std::nullopt},
-    {"\xA0" "0x1", std::nullopt},
-    {"0x\xA0" "1", std::nullopt},
+    {"\xA0"
+     "0x1",
+     std::nullopt},
+    {"0x\xA0"
+     "1",
+     std::nullopt},
 };
 
 TEST(ParseHexValue, ReadsEachTextOfTheTable)

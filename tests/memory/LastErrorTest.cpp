@@ -13,7 +13,8 @@ namespace
 {
 
 // The area with a fence on both sides, to see that nothing is written beyond it.
-struct FencedArea {
+struct FencedArea
+{
     char m_szBefore[16];
     char m_szText[256];
     char m_szAfter[16];
@@ -25,7 +26,8 @@ struct FencedArea {
     }
     bool FencesIntact() const
     {
-        for (size_t i = 0; i < sizeof(m_szBefore); ++i) {
+        for (size_t i = 0; i < sizeof(m_szBefore); ++i)
+        {
             if (m_szBefore[i] != 'F' || m_szAfter[i] != 'F')
                 return false;
         }
@@ -37,7 +39,8 @@ struct FencedArea {
 // the user's language, which are known here for English.
 TEST(FormatLastError, GivesTheSystemsTextForTheLastErrorUntrimmed)
 {
-    const struct {
+    const struct
+    {
         DWORD m_dwCode;
         const char* m_pszWine;
         const char* m_pszWindowsEnglish;
@@ -48,14 +51,18 @@ TEST(FormatLastError, GivesTheSystemsTextForTheLastErrorUntrimmed)
     };
     const bool bWine = RunsOnWine();
     const bool bEnglish = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH;
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ", code " << cases[i].m_dwCode);
         FencedArea area;
         SetLastError(cases[i].m_dwCode);
         FormatLastError(area.m_szText);
-        if (bWine) {
+        if (bWine)
+        {
             EXPECT_STREQ(area.m_szText, cases[i].m_pszWine);
-        } else if (bEnglish) {
+        }
+        else if (bEnglish)
+        {
             EXPECT_STREQ(area.m_szText, cases[i].m_pszWindowsEnglish);
         }
         const std::string text = area.m_szText;
@@ -70,7 +77,8 @@ TEST(FormatLastError, GivesTheSystemsTextForTheLastErrorUntrimmed)
 TEST(FormatLastError, LeavesTheAreaAsItWasWhenTheSystemHasNoText)
 {
     const DWORD codes[] = {0x2000ABCD, ERROR_INVALID_ORDINAL};
-    for (size_t i = 0; i < std::size(codes); ++i) {
+    for (size_t i = 0; i < std::size(codes); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ", code " << codes[i]);
         FencedArea area;
         SetLastError(codes[i]);
@@ -85,7 +93,8 @@ TEST(FormatLastError, LeavesTheAreaAsItWasWhenTheSystemHasNoText)
 TEST(CopyMessageText, KeepsTheFirst255CharactersAndNeverWritesPastTheArea)
 {
     const size_t lengths[] = {0, 1, 254, 255, 256, 300, 4000};
-    for (size_t i = 0; i < std::size(lengths); ++i) {
+    for (size_t i = 0; i < std::size(lengths); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ", length " << lengths[i]);
         std::string source;
         for (size_t n = 0; n < lengths[i]; ++n)

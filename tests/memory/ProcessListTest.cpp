@@ -17,7 +17,8 @@
 #include "memory/ProcessList.h"
 #include "memory/ProcessSnapshot.h"
 
-namespace {
+namespace
+{
 
 // A drop-down combo box as the main dialog has it: editable, not sorted.
 class ListWindow
@@ -76,15 +77,15 @@ struct FakeEntry
 {
     DWORD dwId;
     std::string name;
-    bool bUnterminated = false;  // the name fills the whole array, no terminator
+    bool bUnterminated = false; // the name fills the whole array, no terminator
 };
 
 struct FakeSnapshot
 {
     std::vector<FakeEntry> entries;
     size_t nNext = 0;
-    HANDLE hSnapshot = nullptr;  // a real handle, so that its closing shows
-    std::string calls;           // C(reate), F(irst), N(ext), in order
+    HANDLE hSnapshot = nullptr; // a real handle, so that its closing shows
+    std::string calls;          // C(reate), F(irst), N(ext), in order
     DWORD dwCreateFlags = 0;
     DWORD dwCreateProcessId = 1;
     bool bFirstRecordPrepared = false;
@@ -183,9 +184,9 @@ std::vector<FakeEntry> EntriesWithIds(const std::vector<DWORD>& ids)
 struct SkipCase
 {
     const char* pszWhere;
-    std::vector<DWORD> ids;       // the snapshot, in order
-    std::vector<DWORD> expected;  // what is listed, in order
-    std::string calls;            // the snapshot steps taken
+    std::vector<DWORD> ids;      // the snapshot, in order
+    std::vector<DWORD> expected; // what is listed, in order
+    std::string calls;           // the snapshot steps taken
 };
 
 const SkipCase kSkipCases[] = {
@@ -270,7 +271,7 @@ TEST(FillProcessList, WithoutASnapshotLeavesTheListEmpty)
 TEST(FillProcessList, TheLongestLabelIsListedReadBackAndParsedWhole)
 {
     const std::string longestName(kMaxExeFileLength, 'n');
-    const std::string arrayFull = std::string(MAX_PATH - 4, 'f') + ".exe";  // no room for a terminator
+    const std::string arrayFull = std::string(MAX_PATH - 4, 'f') + ".exe"; // no room for a terminator
     ScopedFake fake({{0xFFFFFFFF, longestName}, {0xABCD0123, arrayFull, true}});
     ListWindow window;
     FillProcessList(window.List(), kFakeSteps);

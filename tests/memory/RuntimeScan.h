@@ -5,11 +5,12 @@
 // ANSI stdio.
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
-// The count sscanf returns for "0x%08X", and the value it stored.
-int RuntimeScanHex(const char* pszText, unsigned int* pnValue);
+    // The count sscanf returns for "0x%08X", and the value it stored.
+    int RuntimeScanHex(const char* pszText, unsigned int* pnValue);
 
 #ifdef __cplusplus
 }

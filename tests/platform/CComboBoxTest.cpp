@@ -6,7 +6,8 @@
 
 #include "platform/CComboBox.h"
 
-namespace {
+namespace
+{
 
 // A combo box of its own, destroyed with the fixture.
 class ComboBoxFixture : public ::testing::Test
@@ -14,8 +15,8 @@ class ComboBoxFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_list.m_hWnd = ::CreateWindowExW(0, L"COMBOBOX", L"", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 100,
-                                          nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        m_list.m_hWnd = ::CreateWindowExW(0, L"COMBOBOX", L"", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 100, nullptr,
+                                          nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(m_list.m_hWnd, nullptr) << "error " << ::GetLastError();
     }
     void TearDown() override

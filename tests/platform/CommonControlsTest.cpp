@@ -20,7 +20,8 @@
 #include "DialogSteps.h"
 #include "platform/CDialog.h"
 
-namespace {
+namespace
+{
 
 constexpr UINT kTemplate = 300;
 

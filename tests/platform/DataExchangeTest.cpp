@@ -9,7 +9,8 @@
 #include "TestDialog.h"
 #include "UserInput.h"
 
-namespace {
+namespace
+{
 
 // The identifier of a message box's text.
 constexpr int kMessageBoxText = 0xFFFF;
@@ -70,7 +71,7 @@ TEST(DataExchange, OkReadsTextsBackAndATextOfExactlyTheLimitPasses)
 
 struct RefusalCase
 {
-    int nId;            // the control given an over-long text
+    int nId; // the control given an over-long text
     const char* pszText;
     const char* pszExpectedBox;
     bool bEdit;
@@ -112,7 +113,8 @@ TEST_P(DataExchangeRefusal, ShowsTheBoxFocusesTheControlAndKeepsTheDialogOpen)
         .Then(dialog.Step([&](TestDialog& d) {
             bOpenAfterBox = ::IsWindow(d.m_hWnd) && FindOwnedDialog(d.m_hWnd, kMessageBoxText) == nullptr;
             hFocusAfter = ::GetFocus();
-            ::SendMessageA(hControl, EM_GETSEL, reinterpret_cast<WPARAM>(&nSelStart), reinterpret_cast<LPARAM>(&nSelEnd));
+            ::SendMessageA(hControl, EM_GETSEL, reinterpret_cast<WPARAM>(&nSelStart),
+                           reinterpret_cast<LPARAM>(&nSelEnd));
             d.EndDialog(-7);
         }));
     EXPECT_EQ(dialog.DoModal(), -7) << "OK closed the dialog despite the refusal";

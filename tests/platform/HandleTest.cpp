@@ -86,8 +86,8 @@ TEST(HandleOwner, EachKindIsEmptyForTheValueItsCallsReturnOnFailure)
 {
     EXPECT_FALSE(FileHandle());
     EXPECT_EQ(FileHandle().get(), INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(FileHandle(CreateFileA("Z:\\no such folder\\no such file", GENERIC_READ, 0, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    EXPECT_FALSE(FileHandle(CreateFileA("Z:\\no such folder\\no such file", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr)));
     EXPECT_FALSE(SnapshotHandle());
     EXPECT_FALSE(ProcessHandle());
     EXPECT_EQ(ProcessHandle().get(), nullptr);
@@ -97,8 +97,8 @@ TEST(HandleOwner, EachKindIsEmptyForTheValueItsCallsReturnOnFailure)
 
     char szPath[MAX_PATH];
     ASSERT_NE(GetModuleFileNameA(nullptr, szPath, MAX_PATH), 0u);
-    HANDLE raw = CreateFileA(szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE raw =
+        CreateFileA(szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(raw, INVALID_HANDLE_VALUE);
     {
         const FileHandle file(raw);

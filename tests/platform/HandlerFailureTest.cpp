@@ -13,10 +13,10 @@
 #include "UserInput.h"
 #include "platform/Framework.h"
 
-namespace {
-
-enum class Throws
+namespace
 {
+
+enum class Throws {
     InInitDialog,
     InCommand,
     InPaintBeforePainting,

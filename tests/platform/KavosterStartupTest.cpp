@@ -14,7 +14,8 @@
 #include "TestFiles.h"
 #include "platform/Handle.h"
 
-namespace {
+namespace
+{
 
 // The global hook, installed on a thread of its own that pumps messages for
 // as long as it is in place: on 64-bit Windows the system runs a 32-bit

@@ -15,7 +15,8 @@
 #include "TestDialog.h"
 #include "UserInput.h"
 
-namespace {
+namespace
+{
 
 // Runs `acts` as steps of the open dialog, then ends it with -7 unless one
 // of them has ended it.
@@ -36,10 +37,11 @@ TEST(MessageMap, DerivedEntryWinsAndUnlistedMessagesReachTheBaseMap)
 {
     DerivedTestDialog dialog(IDD_TEST);
     const auto log = RunSteps(dialog, {[](TestDialog& d) {
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OTHER, BN_CLICKED), reinterpret_cast<LPARAM>(d.GetDlgItem(IDC_OTHER)));
-        // Listed only in the base map.
-        d.SendMessage(WM_SYSCOMMAND, 0x1234, 99);
-    }});
+                                  d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OTHER, BN_CLICKED),
+                                                reinterpret_cast<LPARAM>(d.GetDlgItem(IDC_OTHER)));
+                                  // Listed only in the base map.
+                                  d.SendMessage(WM_SYSCOMMAND, 0x1234, 99);
+                              }});
     EXPECT_EQ(log, (std::vector<std::string>{"init", "OnOtherDerived", "OnSysCommand 4660 99"}));
 }
 
@@ -47,21 +49,22 @@ TEST(MessageMap, OnlyTheMatchingNotificationCodeAndIdReachACommandHandler)
 {
     TestDialog dialog(IDD_TEST);
     const auto log = RunSteps(dialog, {[](TestDialog& d) {
-        const LPARAM hOther = reinterpret_cast<LPARAM>(d.GetDlgItem(IDC_OTHER));
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OTHER, BN_SETFOCUS), hOther);
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EDIT_FIRST, BN_CLICKED), 0);
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OTHER, BN_CLICKED), hOther);
-    }});
+                                  const LPARAM hOther = reinterpret_cast<LPARAM>(d.GetDlgItem(IDC_OTHER));
+                                  d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OTHER, BN_SETFOCUS), hOther);
+                                  d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EDIT_FIRST, BN_CLICKED), 0);
+                                  d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OTHER, BN_CLICKED), hOther);
+                              }});
     EXPECT_EQ(log, (std::vector<std::string>{"init", "OnOther"}));
 }
 
 TEST(MessageMap, MouseWheelHandlerGetsSignedDeltaAndPointAndDefaultProcessing)
 {
     TestDialog dialog(IDD_TEST);
-    const auto log = RunSteps(dialog, {[](TestDialog& d) {
-        d.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-240)), MAKELPARAM(-5, 300));
-        d.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 20));
-    }});
+    const auto log =
+        RunSteps(dialog, {[](TestDialog& d) {
+                     d.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-240)), MAKELPARAM(-5, 300));
+                     d.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 20));
+                 }});
     EXPECT_EQ(log, (std::vector<std::string>{"init", "OnMouseWheel 4 -240 -5,300", "OnMouseWheel 0 120 10,20"}));
 }
 
@@ -70,23 +73,24 @@ TEST(MessageMap, NotifyHandlerResultReachesTheControlWhoseIdItLists)
     TestDialog dialog(IDD_TEST);
     int nBefore = -1, nAfter = -1, nOtherAfter = -1;
     const auto log = RunSteps(dialog, {[&](TestDialog& d) {
-        const HWND hSpin = d.GetDlgItem(IDC_SPINNER);
-        const HWND hOther = d.GetDlgItem(IDC_SPINNER_OTHER);
-        ASSERT_NE(hSpin, nullptr) << "the up-down control of the template was not created";
-        ASSERT_NE(hOther, nullptr) << "the second up-down control of the template was not created";
-        for (const HWND hControl : {hSpin, hOther})
-        {
-            ::SendMessageA(hControl, UDM_SETRANGE32, 0, 100);
-            ::SendMessageA(hControl, UDM_SETPOS32, 0, 50);
-        }
-        nBefore = static_cast<int>(::SendMessageA(hSpin, UDM_GETPOS32, 0, 0));
-        // The up arrow key on the control proposes +1, which the handler refuses.
-        ::SendMessageA(hSpin, WM_KEYDOWN, VK_UP, 0);
-        nAfter = static_cast<int>(::SendMessageA(hSpin, UDM_GETPOS32, 0, 0));
-        // The same code from another id: no entry lists it, so nothing refuses it.
-        ::SendMessageA(hOther, WM_KEYDOWN, VK_UP, 0);
-        nOtherAfter = static_cast<int>(::SendMessageA(hOther, UDM_GETPOS32, 0, 0));
-    }});
+                                  const HWND hSpin = d.GetDlgItem(IDC_SPINNER);
+                                  const HWND hOther = d.GetDlgItem(IDC_SPINNER_OTHER);
+                                  ASSERT_NE(hSpin, nullptr) << "the up-down control of the template was not created";
+                                  ASSERT_NE(hOther, nullptr)
+                                      << "the second up-down control of the template was not created";
+                                  for (const HWND hControl : {hSpin, hOther})
+                                  {
+                                      ::SendMessageA(hControl, UDM_SETRANGE32, 0, 100);
+                                      ::SendMessageA(hControl, UDM_SETPOS32, 0, 50);
+                                  }
+                                  nBefore = static_cast<int>(::SendMessageA(hSpin, UDM_GETPOS32, 0, 0));
+                                  // The up arrow key on the control proposes +1, which the handler refuses.
+                                  ::SendMessageA(hSpin, WM_KEYDOWN, VK_UP, 0);
+                                  nAfter = static_cast<int>(::SendMessageA(hSpin, UDM_GETPOS32, 0, 0));
+                                  // The same code from another id: no entry lists it, so nothing refuses it.
+                                  ::SendMessageA(hOther, WM_KEYDOWN, VK_UP, 0);
+                                  nOtherAfter = static_cast<int>(::SendMessageA(hOther, UDM_GETPOS32, 0, 0));
+                              }});
     EXPECT_EQ(log, (std::vector<std::string>{"init", "OnSpinDelta 1"}));
     EXPECT_EQ(nBefore, 50);
     EXPECT_EQ(nAfter, 50) << "the control took a change that the handler refused";
@@ -121,7 +125,7 @@ TEST(MessageMap, HelpReachesTheApplicationsHelpCommandOnlyWithoutShiftCtrlOrAlt)
     {
         const char* pszName;
         bool bTyped;
-        UINT vkModifier;  // held while the help request comes, or 0
+        UINT vkModifier; // held while the help request comes, or 0
         int nExpectedCalls;
     } cases[] = {{"F1 typed", true, 0, 1},
                  {"F1", false, 0, 1},

@@ -13,7 +13,8 @@
 #include "UserInput.h"
 #include "WineOrWindows.h"
 
-namespace {
+namespace
+{
 
 RECT WindowRect(HWND hWnd)
 {
@@ -122,8 +123,7 @@ TEST(ModalDialog, WithoutParentTheMainWindowOwnsItAndIsDisabledMeanwhile)
 
 TEST(ModalDialog, IsCentredOverItsOwnerUnlessItsTemplatePlacesIt)
 {
-    enum class Placement
-    {
+    enum class Placement {
         OverOwner,          // by the framework
         AtTemplatePosition, // the template's x and y, from the owner
         OverWorkArea,       // DS_CENTER, by the system
@@ -289,8 +289,8 @@ struct EndingCase
     UINT nTemplate;
     // Focus the control with this id first (0: leave the focus alone).
     int nFocusId;
-    UINT vk;        // a key posted to the focused control, or 0
-    UINT nMessage;  // else this message sent to the dialog
+    UINT vk;       // a key posted to the focused control, or 0
+    UINT nMessage; // else this message sent to the dialog
     INT_PTR nExpected;
     const char* pszExpectedHandler;
 };
@@ -319,7 +319,8 @@ TEST_P(DialogEnding, EndsWithTheExpectedResult)
         // Only where the key or message did not end the dialog.
         .Otherwise(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
     EXPECT_EQ(dialog.DoModal(), c.nExpected);
-    const bool bLogged = std::find(dialog.m_log.begin(), dialog.m_log.end(), c.pszExpectedHandler) != dialog.m_log.end();
+    const bool bLogged =
+        std::find(dialog.m_log.begin(), dialog.m_log.end(), c.pszExpectedHandler) != dialog.m_log.end();
     EXPECT_TRUE(bLogged) << c.pszExpectedHandler << " was not called";
 }
 
@@ -332,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"Escape is Cancel", IDD_TEST, IDC_EDIT_FIRST, VK_ESCAPE, 0, IDCANCEL, "OnCancel"},
         EndingCase{"Escape without any button is Cancel", IDD_TEST_NO_BUTTONS, 0, VK_ESCAPE, 0, IDCANCEL, "OnCancel"},
         EndingCase{"the close box is Cancel", IDD_TEST, 0, 0, WM_CLOSE, IDCANCEL, "OnCancel"},
-        EndingCase{"the close box without buttons is Cancel", IDD_TEST_NO_BUTTONS, 0, 0, WM_CLOSE, IDCANCEL, "OnCancel"}),
+        EndingCase{"the close box without buttons is Cancel", IDD_TEST_NO_BUTTONS, 0, 0, WM_CLOSE, IDCANCEL,
+                   "OnCancel"}),
     [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
@@ -396,5 +398,7 @@ TEST(Application, InitInstanceFalseEndsWithoutAMessageLoop)
     EXPECT_EQ(RunApplication(::GetModuleHandleA(nullptr)), 0);
     EXPECT_EQ(app.m_nRunCalls, nRunsBefore);
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+    }
 }

@@ -1,7 +1,8 @@
 #define KAV_STARTUP_RECORD_DLL
 #include "StartupRecordHook.h"
 
-namespace {
+namespace
+{
 
 HMODULE g_hModule = nullptr;
 // Each process that loads the DLL records once.

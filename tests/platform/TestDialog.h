@@ -47,11 +47,11 @@ public:
     // it is still a Unicode window.
     std::function<void()> Step(std::function<void(TestDialog&)> act);
 
-    bool m_bExchange = false;     // exchange the fields below in DoDataExchange
+    bool m_bExchange = false; // exchange the fields below in DoDataExchange
     CString m_strFirst = "first";
     CString m_strSecond = "second";
     CString m_strStatic = "static";
-    std::vector<std::string> m_log;  // what the handlers saw, in order
+    std::vector<std::string> m_log; // what the handlers saw, in order
     // IsWindowUnicode held at WM_INITDIALOG, at every step and at WM_DESTROY;
     // m_nUnicodeChecks counts the checks, so a dialog that never ran shows.
     bool m_bStayedUnicode = true;

@@ -12,8 +12,8 @@ TEST(AboutDialog, ShowsTheProgramsVersionWithTheFocusOnOk)
     const struct
     {
         const char* pszHow;
-        UINT vk;          // typed, or else
-        UINT nMessage;    // posted to the box (0: a click on OK), with
+        UINT vk;       // typed, or else
+        UINT nMessage; // posted to the box (0: a click on OK), with
         WPARAM wParam;
         INT_PTR nResult;
     } cases[] = {

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
+namespace
+{
 
 // Lower case: XP names the folder x86_Microsoft.Windows.Common-Controls_...,
 // later systems and Wine in lower case.
@@ -20,7 +21,7 @@ std::string LowerCase(std::string text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string WhyNotCommonControls6(HMODULE hModule)
 {

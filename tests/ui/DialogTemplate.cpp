@@ -2,16 +2,15 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Reads little-endian fields in order and keeps track of the position,
 // refusing every read that would leave the template.
-class TemplateReader {
+class TemplateReader
+{
 public:
-    TemplateReader(const void* data, size_t size)
-        : m_pData(static_cast<const unsigned char*>(data)), m_nSize(size)
-    {
-    }
+    TemplateReader(const void* data, size_t size) : m_pData(static_cast<const unsigned char*>(data)), m_nSize(size) {}
 
     bool ok() const { return m_bOk; }
 
@@ -19,7 +18,8 @@ public:
     T Read()
     {
         T value{};
-        if (!m_bOk || m_nSize - m_nPos < sizeof(T)) {
+        if (!m_bOk || m_nSize - m_nPos < sizeof(T))
+        {
             m_bOk = false;
             return value;
         }
@@ -31,7 +31,8 @@ public:
     std::wstring ReadString()
     {
         std::wstring text;
-        for (;;) {
+        for (;;)
+        {
             WORD c = Read<WORD>();
             if (!m_bOk || c == 0)
                 return text;
@@ -69,16 +70,18 @@ private:
     bool m_bOk = true;
 };
 
-}  // namespace
+} // namespace
 
 void PrintTo(const TemplateName& name, std::ostream* out)
 {
-    if (name.isOrdinal) {
+    if (name.isOrdinal)
+    {
         *out << "#" << name.ordinal;
         return;
     }
     *out << '"';
-    for (wchar_t c : name.text) {
+    for (wchar_t c : name.text)
+    {
         if (c >= 0x20 && c < 0x7F)
             *out << static_cast<char>(c);
         else
@@ -96,11 +99,14 @@ std::optional<DialogTemplate> ParseDialogTemplate(const void* data, size_t size)
     WORD second = in.Read<WORD>();
     WORD count = 0;
     dlg.extended = first == 1 && second == 0xFFFF;
-    if (dlg.extended) {
+    if (dlg.extended)
+    {
         dlg.helpId = in.Read<DWORD>();
         dlg.exStyle = in.Read<DWORD>();
         dlg.style = in.Read<DWORD>();
-    } else {
+    }
+    else
+    {
         dlg.style = MAKELONG(first, second);
         dlg.exStyle = in.Read<DWORD>();
     }
@@ -112,9 +118,11 @@ std::optional<DialogTemplate> ParseDialogTemplate(const void* data, size_t size)
     dlg.menu = in.ReadName();
     dlg.windowClass = in.ReadName();
     dlg.title = in.ReadString();
-    if (dlg.style & DS_SETFONT) {
+    if (dlg.style & DS_SETFONT)
+    {
         dlg.pointSize = in.Read<WORD>();
-        if (dlg.extended) {
+        if (dlg.extended)
+        {
             dlg.weight = in.Read<WORD>();
             dlg.italic = in.Read<BYTE>();
             dlg.charset = in.Read<BYTE>();
@@ -122,14 +130,18 @@ std::optional<DialogTemplate> ParseDialogTemplate(const void* data, size_t size)
         dlg.typeface = in.ReadString();
     }
 
-    for (WORD i = 0; i < count && in.ok(); ++i) {
+    for (WORD i = 0; i < count && in.ok(); ++i)
+    {
         in.AlignToDword();
         DialogItem item;
-        if (dlg.extended) {
+        if (dlg.extended)
+        {
             item.helpId = in.Read<DWORD>();
             item.exStyle = in.Read<DWORD>();
             item.style = in.Read<DWORD>();
-        } else {
+        }
+        else
+        {
             item.style = in.Read<DWORD>();
             item.exStyle = in.Read<DWORD>();
         }

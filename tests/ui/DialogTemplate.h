@@ -13,7 +13,8 @@
 
 // A menu, class or control text in a template: a number (0xFFFF, then the
 // number) or a text; the empty text means none.
-struct TemplateName {
+struct TemplateName
+{
     bool isOrdinal = false;
     WORD ordinal = 0;
     std::wstring text;
@@ -30,8 +31,9 @@ inline const TemplateName kEditClass = TemplateName::Ordinal(0x0081);
 inline const TemplateName kStaticClass = TemplateName::Ordinal(0x0082);
 inline const TemplateName kComboBoxClass = TemplateName::Ordinal(0x0085);
 
-struct DialogItem {
-    DWORD helpId = 0;  // extended templates only
+struct DialogItem
+{
+    DWORD helpId = 0; // extended templates only
     DWORD exStyle = 0;
     DWORD style = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
@@ -40,10 +42,11 @@ struct DialogItem {
     int id = 0;
     TemplateName windowClass;
     TemplateName title;
-    WORD extraCount = 0;  // bytes of creation data
+    WORD extraCount = 0; // bytes of creation data
 };
 
-struct DialogTemplate {
+struct DialogTemplate
+{
     bool extended = false;
     DWORD helpId = 0;
     DWORD exStyle = 0;

@@ -12,7 +12,8 @@
 #include <string>
 #include <utility>
 
-namespace {
+namespace
+{
 
 constexpr LANGID kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kRussian = MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT);
@@ -26,8 +27,8 @@ TemplateName Text(const wchar_t* text)
     return TemplateName::Text(text);
 }
 
-DialogItem Item(int id, TemplateName windowClass, TemplateName title, DWORD style, short x, short y,
-                short cx, short cy, DWORD exStyle = 0)
+DialogItem Item(int id, TemplateName windowClass, TemplateName title, DWORD style, short x, short y, short cx, short cy,
+                DWORD exStyle = 0)
 {
     DialogItem item;
     item.id = id;
@@ -94,8 +95,7 @@ std::array<int, 4> Placement(const T& t)
 void ExpectTemplate(const DialogTemplate& expected, WORD id, LANGID language)
 {
     std::optional<DialogTemplate> loaded = LoadDialogTemplate(GetModuleHandleA(nullptr), id, language);
-    ASSERT_TRUE(loaded) << "dialog " << id << " in language " << language
-                        << " is missing or does not parse";
+    ASSERT_TRUE(loaded) << "dialog " << id << " in language " << language << " is missing or does not parse";
     const DialogTemplate& actual = *loaded;
 
     EXPECT_EQ(actual.extended, expected.extended);
@@ -112,7 +112,8 @@ void ExpectTemplate(const DialogTemplate& expected, WORD id, LANGID language)
     EXPECT_EQ(actual.typeface, expected.typeface);
 
     ASSERT_EQ(actual.items.size(), expected.items.size());
-    for (size_t i = 0; i < expected.items.size(); ++i) {
+    for (size_t i = 0; i < expected.items.size(); ++i)
+    {
         const DialogItem& a = actual.items[i];
         const DialogItem& e = expected.items[i];
         SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << e.id << ")");
@@ -127,14 +128,13 @@ void ExpectTemplate(const DialogTemplate& expected, WORD id, LANGID language)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(DialogTemplates, MainDialogIsTheExtendedTemplateWithItsTwelveControlsInTabOrder)
 {
-    DialogTemplate main = Header(true,
-                                 WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                                     DS_MODALFRAME | DS_SETFONT,
-                                 WS_EX_APPWINDOW, 320, 200, L"Kavoster", 10, L"MS Sans Serif");
+    DialogTemplate main =
+        Header(true, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_SETFONT,
+               WS_EX_APPWINDOW, 320, 200, L"Kavoster", 10, L"MS Sans Serif");
 
     const DWORD edit = kChild | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP;
     const DWORD button = kChild | WS_TABSTOP;
@@ -142,8 +142,7 @@ TEST(DialogTemplates, MainDialogIsTheExtendedTemplateWithItsTwelveControlsInTabO
     main.items = {
         Item(IDOK, kButtonClass, Text(L"OK"), button | BS_DEFPUSHBUTTON, 263, 124, 50, 14),
         Item(IDCANCEL, kButtonClass, Text(L"Cancel"), button, 263, 144, 50, 14),
-        Item(IDC_PROCESS, kComboBoxClass, kNone, kChild | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 7, 7,
-             249, 121),
+        Item(IDC_PROCESS, kComboBoxClass, kNone, kChild | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 7, 7, 249, 121),
         Item(IDC_BASE, kEditClass, kNone, edit, 54, 28, 45, 12),
         Item(IDC_STATIC, kStaticClass, Text(L"Base Address:"), label, 7, 29, 48, 12),
         Item(IDC_SIZE, kEditClass, kNone, edit, 54, 46, 45, 12),
@@ -154,8 +153,8 @@ TEST(DialogTemplates, MainDialogIsTheExtendedTemplateWithItsTwelveControlsInTabO
         Item(IDC_HEXVIEW, kButtonClass, Text(L"HexView"), button, 105, 28, 44, 12),
         Item(IDC_FILENAME, kEditClass, kNone, edit, 54, 65, 45, 12),
     };
-    static_assert((WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME |
-                   DS_SETFONT) == 0x90CA00C0);
+    static_assert((WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_SETFONT) ==
+                  0x90CA00C0);
     ExpectTemplate(main, IDD_MAIN, kEnglishUs);
 }
 
@@ -165,8 +164,7 @@ TEST(DialogTemplates, AboutBoxIsTheClassicRussianTemplateWithIconVersionNoticeOk
     about.items = {
         Item(IDC_STATIC, kStaticClass, TemplateName::Ordinal(IDR_MAINFRAME), 0x50000003, 11, 10, 20, 20),
         Item(IDC_VERSION, kStaticClass, Text(L"Kavoster"), 0x50020080, 40, 10, 119, 8),
-        Item(IDC_STATIC, kStaticClass, Text(L"(C) 2026 Kavoster developers"), 0x50020000, 40,
-             20, 119, 8),
+        Item(IDC_STATIC, kStaticClass, Text(L"(C) 2026 Kavoster developers"), 0x50020000, 40, 20, 119, 8),
         Item(IDOK, kButtonClass, Text(L"OK"), 0x50030001, 221, 17, 50, 14),
         Item(IDC_STATIC, kStaticClass,
              Text(L"Kavoster читает память другого процесса: выберите процесс, задайте базовый адрес и "

@@ -12,7 +12,8 @@
 #include "TargetProcess.h"
 #include "TestFiles.h"
 
-namespace {
+namespace
+{
 
 using TargetLayout::kImageBase;
 
@@ -28,12 +29,12 @@ struct DumpCase
 {
     const char* pszName;
     Entry entry;
-    const char* pszBase;      // null: the dialog's default
-    const char* pszSize;      // null: the dialog's default
-    const char* pszFileName;  // null: the dialog's default
-    bool bHoldFile;           // dump.txt held open by someone else meanwhile
-    const char* pszStatus;    // after the click
-    FileAfter fileAfter;      // dump.txt after the click
+    const char* pszBase;     // null: the dialog's default
+    const char* pszSize;     // null: the dialog's default
+    const char* pszFileName; // null: the dialog's default
+    bool bHoldFile;          // dump.txt held open by someone else meanwhile
+    const char* pszStatus;   // after the click
+    FileAfter fileAfter;     // dump.txt after the click
 };
 
 constexpr char kEarlierStatus[] = "earlier text";

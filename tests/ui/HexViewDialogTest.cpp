@@ -13,7 +13,8 @@
 #include "UserInput.h"
 #include "hexview/HexPage.h"
 
-namespace {
+namespace
+{
 
 // LineStill: a wheel message that carries 0; PageStill: the up-down
 // control's notification of a change of 0.
@@ -22,7 +23,7 @@ enum class Move { LineBack, LineOn, PageBack, PageOn, LineStill, PageStill };
 struct Expected
 {
     Move move;
-    uint32_t nOffset;  // m_nOffset after the move
+    uint32_t nOffset; // m_nOffset after the move
 };
 
 struct SteppingCase
@@ -44,11 +45,8 @@ void DoMove(HWND hDialog, Move move, size_t nIndex)
     const HWND hSpin = ::GetDlgItem(hDialog, IDC_SPIN);
     switch (move)
     {
-    case Move::LineStill:
-        TurnWheel(hDialog, 0);
-        break;
-    case Move::PageStill:
-    {
+    case Move::LineStill: TurnWheel(hDialog, 0); break;
+    case Move::PageStill: {
         NMUPDOWN notice{};
         notice.hdr.hwndFrom = hSpin;
         notice.hdr.idFrom = IDC_SPIN;
@@ -58,18 +56,10 @@ void DoMove(HWND hDialog, Move move, size_t nIndex)
         ::SendMessageA(hDialog, WM_NOTIFY, IDC_SPIN, reinterpret_cast<LPARAM>(&notice));
         break;
     }
-    case Move::LineBack:
-        TurnWheel(hDialog, kWheelAway[nIndex % 3]);
-        break;
-    case Move::LineOn:
-        TurnWheel(hDialog, kWheelToward[nIndex % 3]);
-        break;
-    case Move::PageBack:
-        ClickSpinArrow(hSpin, SpinArrow::Upper);
-        break;
-    case Move::PageOn:
-        ClickSpinArrow(hSpin, SpinArrow::Lower);
-        break;
+    case Move::LineBack: TurnWheel(hDialog, kWheelAway[nIndex % 3]); break;
+    case Move::LineOn: TurnWheel(hDialog, kWheelToward[nIndex % 3]); break;
+    case Move::PageBack: ClickSpinArrow(hSpin, SpinArrow::Upper); break;
+    case Move::PageOn: ClickSpinArrow(hSpin, SpinArrow::Lower); break;
     }
 }
 
@@ -86,7 +76,7 @@ std::vector<SteppingCase> SteppingCases()
     std::vector<SteppingCase> cases;
 
     SteppingCase lines{"0x1000 bytes, lines to the end and back past the start", 0x1000, {}};
-    lines.moves.push_back({Move::LineBack, 0});  // at the start already
+    lines.moves.push_back({Move::LineBack, 0}); // at the start already
     Repeat(lines.moves, Move::LineOn, 258, 0x10, 0x10, 0xFF0);
     Repeat(lines.moves, Move::LineBack, 257, 0xFE0, -0x10, 0);
     cases.push_back(lines);
@@ -109,19 +99,20 @@ std::vector<SteppingCase> SteppingCases()
     cases.push_back(ragged);
 
     // In the middle of the block, where a step either way would show.
-    cases.push_back({"0x1000 bytes, a change of 0 keeps the page and redraws it", 0x1000,
+    cases.push_back({"0x1000 bytes, a change of 0 keeps the page and redraws it",
+                     0x1000,
                      {{Move::PageOn, 0x200},
                       {Move::LineStill, 0x200},
                       {Move::PageStill, 0x200},
                       {Move::LineOn, 0x210},
                       {Move::PageStill, 0x210},
                       {Move::LineStill, 0x210}}});
-    cases.push_back({"10 bytes: no step moves it", 10,
+    cases.push_back({"10 bytes: no step moves it",
+                     10,
                      {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::LineBack, 0}, {Move::PageBack, 0}}});
     cases.push_back({"16 bytes: a single line", 16, {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::PageBack, 0}}});
     cases.push_back({"17 bytes", 17, {{Move::LineOn, 16}, {Move::LineOn, 1}, {Move::LineBack, 0}, {Move::PageOn, 1}}});
-    cases.push_back({"no bytes", 0,
-                     {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::LineBack, 0}, {Move::PageBack, 0}}});
+    cases.push_back({"no bytes", 0, {{Move::LineOn, 0}, {Move::PageOn, 0}, {Move::LineBack, 0}, {Move::PageBack, 0}}});
     return cases;
 }
 
@@ -165,7 +156,8 @@ TEST(HexViewDialog, StepsByLineAndPageAndShowsThePageAfterEachStep)
         view.DoModal();
         ASSERT_TRUE(steps.Finished());
         EXPECT_EQ(initialText, *FormatHexPage(block.data(), testCase.nSize, 0)) << "first page";
-        EXPECT_TRUE(failures.empty()) << failures.size() << " wrong, first: " << (failures.empty() ? "" : failures.front());
+        EXPECT_TRUE(failures.empty()) << failures.size()
+                                      << " wrong, first: " << (failures.empty() ? "" : failures.front());
     }
 }
 
@@ -231,8 +223,12 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
         ::ClientToScreen(view.GetDlgItem(IDC_HEXTEXT), &pt);
         ::SetCursorPos(pt.x, pt.y);
     });
-    const std::vector<std::function<void()>> inputs = {wheel(-120), wheel(-240), wheel(120), click(SpinArrow::Lower),
-                                                       click(SpinArrow::Lower), click(SpinArrow::Upper)};
+    const std::vector<std::function<void()>> inputs = {wheel(-120),
+                                                       wheel(-240),
+                                                       wheel(120),
+                                                       click(SpinArrow::Lower),
+                                                       click(SpinArrow::Lower),
+                                                       click(SpinArrow::Upper)};
     for (const std::function<void()>& input : inputs)
         steps.Then(input).Then(record);
     steps.Then([&] { view.EndDialog(IDCANCEL); });
@@ -261,8 +257,7 @@ TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
             const HWND hText = view.GetDlgItem(IDC_HEXTEXT);
             shown = WindowText(hText);
             const HDC hdc = ::GetDC(hText);
-            const HGDIOBJ hOld =
-                ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageA(hText, WM_GETFONT, 0, 0)));
+            const HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageA(hText, WM_GETFONT, 0, 0)));
             ::GetTextMetricsA(hdc, &metrics);
             ::GetTextFaceA(hdc, sizeof szFace, szFace);
             ::GetClientRect(hText, &client);
@@ -291,8 +286,8 @@ TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
 struct EndingCase
 {
     const char* pszName;
-    UINT vk;         // typed, or 0
-    UINT nCommand;   // else this system command
+    UINT vk;       // typed, or 0
+    UINT nCommand; // else this system command
     INT_PTR nResult;
 };
 

@@ -11,7 +11,8 @@
 #include "ui/HexViewDialog.h"
 #include "ui/MainDialog.h"
 
-namespace {
+namespace
+{
 
 CWinApp g_app;
 MainDialog* g_pDialog = nullptr;
@@ -58,9 +59,7 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR nId, DWORD)
         ::EnumThreadWindows(::GetCurrentThreadId(), &PrintView, 0);
         ::SetTimer(nullptr, 0, g_nSeconds * 1000, &OnTimer);
         break;
-    default:
-        ::EnumThreadWindows(::GetCurrentThreadId(), &EndDialogs, 0);
-        break;
+    default: ::EnumThreadWindows(::GetCurrentThreadId(), &EndDialogs, 0); break;
     }
 }
 

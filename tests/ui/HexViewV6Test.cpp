@@ -56,10 +56,11 @@ TEST(HexViewWithCommonControls6, TheWheelAndTheArrowsStepThePage)
     view.m_pData = block.data();
     view.m_nSize = 0x1000;
 
-    struct Input {
+    struct Input
+    {
         const char* pszName;
         std::function<void()> give;
-        uint32_t nOffset;  // m_nOffset after it
+        uint32_t nOffset; // m_nOffset after it
     };
     auto wheel = [](int nDelta) {
         return [nDelta] {
@@ -108,7 +109,8 @@ TEST(HexViewWithCommonControls6, TheWheelAndTheArrowsStepThePage)
     ASSERT_TRUE(steps.Finished());
     ASSERT_EQ(offsets.size(), inputs.size());
 
-    for (size_t i = 0; i < inputs.size(); ++i) {
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
         SCOPED_TRACE(inputs[i].pszName);
         EXPECT_EQ(offsets[i], inputs[i].nOffset);
         EXPECT_EQ(pages[i], FormatHexPage(block.data(), 0x1000, offsets[i]).value_or("(no page)"));

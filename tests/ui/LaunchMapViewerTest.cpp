@@ -13,7 +13,8 @@
 #include "TargetProcess.h"
 #include "TestFiles.h"
 
-namespace {
+namespace
+{
 
 std::string EnvironmentText(const char* pszName)
 {
@@ -182,9 +183,9 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
         int nSelect;
     };
     const Case cases[] = {
-        {"0x000001A4 - a.exe", -1},  // no entry selected
-        {"", 0},                     // an empty entry
-        {"explorer.exe", 0},         // no identifier at its head
+        {"0x000001A4 - a.exe", -1}, // no entry selected
+        {"", 0},                    // an empty entry
+        {"explorer.exe", 0},        // no identifier at its head
     };
     const ViewerFolder folder(Viewer::OnTheSearchPath);
     ASSERT_TRUE(folder.IsReady());
@@ -253,7 +254,7 @@ TEST(LaunchMapViewerInACopy, StartsTheViewerBesideItself)
 TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder)
 {
     const ViewerFolder folder(Viewer::InTheCurrentFolder);
-    const TempFolder namesake;  // holds a folder of the viewer's name
+    const TempFolder namesake; // holds a folder of the viewer's name
     const TempFolder viewerFolder;
     ASSERT_TRUE(folder.IsReady() && namesake.IsReady() && viewerFolder.IsReady());
     ASSERT_TRUE(::CreateDirectoryA(folder.File("sub").c_str(), nullptr));

@@ -22,7 +22,8 @@
 #include "memory/ProcessList.h"
 #include "ui/MainDialog.h"
 
-namespace {
+namespace
+{
 
 bool IsDoubleByteCodePage()
 {
@@ -44,8 +45,8 @@ std::string HighByteName()
         }
         // A lead byte goes with a trail byte that every double-byte code
         // page accepts after it; a byte that makes no character is left out.
-        const std::string character = ::IsDBCSLeadByte(static_cast<BYTE>(nByte)) ? std::string{ch, '\xA1'}
-                                                                                 : std::string(1, ch);
+        const std::string character =
+            ::IsDBCSLeadByte(static_cast<BYTE>(nByte)) ? std::string{ch, '\xA1'} : std::string(1, ch);
         WCHAR szWide[4] = {};
         if (::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, character.data(), static_cast<int>(character.size()),
                                   szWide, 4) > 0)
@@ -102,8 +103,8 @@ TEST(MainDialog, TheProcessListGivesEveryLabelBackByteForByteWithItsIdentifier)
             list.AddString(label.c_str());
             list.SetCurSel(1);
             if (c.bOverReported)
-                g_pfnComboBelow = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-                    list.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OverReportLength)));
+                g_pfnComboBelow = reinterpret_cast<WNDPROC>(
+                    ::SetWindowLongPtrA(list.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OverReportLength)));
             const int nReported = list.GetLBTextLen(1);
             const std::string read = SelectedProcessLabel(list);
             if (c.bOverReported)

@@ -15,7 +15,8 @@
 #include "UserInput.h"
 #include "ui/MainDialog.h"
 
-namespace {
+namespace
+{
 
 // Takes the system menu from the dialog windows of this thread just before
 // they initialise, while the owner lives: the style goes, and the menu that
@@ -61,9 +62,9 @@ public:
             return;
         // Sixteen strings, each of length 0.
         WORD emptyBlock[16] = {};
-        const BOOL bUpdated = ::UpdateResourceA(hUpdate, RT_STRING, MAKEINTRESOURCEA(IDS_ABOUTBOX / 16 + 1),
-                                                MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), emptyBlock,
-                                                sizeof emptyBlock);
+        const BOOL bUpdated =
+            ::UpdateResourceA(hUpdate, RT_STRING, MAKEINTRESOURCEA(IDS_ABOUTBOX / 16 + 1),
+                              MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), emptyBlock, sizeof emptyBlock);
         if (!::EndUpdateResourceA(hUpdate, !bUpdated) || !bUpdated)
             return;
         m_hModule = ::LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -84,9 +85,9 @@ private:
 
 struct MenuSeen
 {
-    bool bNoneAtStart = false;   // GetSystemMenu gave nothing before the style came back
+    bool bNoneAtStart = false; // GetSystemMenu gave nothing before the style came back
     int nItems = 0;
-    bool bAboutItem = false;     // an item with the about command anywhere
+    bool bAboutItem = false; // an item with the about command anywhere
     bool bEndsInSeparator = false;
     std::string status;
     bool bBoxShown = false;

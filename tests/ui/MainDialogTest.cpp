@@ -21,7 +21,8 @@
 #include "memory/ProcessLabel.h"
 #include "ui/MainDialog.h"
 
-namespace {
+namespace
+{
 
 HWND Item(const MainDialog& dialog, int nId)
 {
@@ -83,7 +84,11 @@ TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
         EXPECT_EQ(ItemText(hWnd, IDC_FILENAME), "dump.txt");
         EXPECT_EQ(ItemText(hWnd, IDC_STATUS), "");
 
-        const struct { int nId; LRESULT nLimit; } limits[] = {{IDC_BASE, 10}, {IDC_SIZE, 10}, {IDC_FILENAME, 256}};
+        const struct
+        {
+            int nId;
+            LRESULT nLimit;
+        } limits[] = {{IDC_BASE, 10}, {IDC_SIZE, 10}, {IDC_FILENAME, 256}};
         for (const auto& limit : limits)
             EXPECT_EQ(::SendMessageA(Item(dialog, limit.nId), EM_GETLIMITTEXT, 0, 0), limit.nLimit)
                 << "control " << limit.nId;
@@ -97,8 +102,8 @@ TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
 
         char szClass[16] = {};
         ::GetClassNameA(::GetFocus(), szClass, sizeof szClass);
-        EXPECT_EQ(::GetFocus(), Item(dialog, IDOK)) << "focus on a " << szClass << " with id "
-                                                    << ::GetDlgCtrlID(::GetFocus());
+        EXPECT_EQ(::GetFocus(), Item(dialog, IDOK))
+            << "focus on a " << szClass << " with id " << ::GetDlgCtrlID(::GetFocus());
 
         EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_GETICON, ICON_BIG)), dialog.m_hIcon);
         EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_GETICON, ICON_SMALL)), dialog.m_hIcon);
@@ -128,7 +133,11 @@ TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
 TEST(MainDialog, TheEditFieldsTakeNoMoreCharactersThanTheirLimits)
 {
     MainDialog dialog;
-    const struct { int nId; size_t nLimit; } fields[] = {{IDC_BASE, 10}, {IDC_SIZE, 10}, {IDC_FILENAME, 256}};
+    const struct
+    {
+        int nId;
+        size_t nLimit;
+    } fields[] = {{IDC_BASE, 10}, {IDC_SIZE, 10}, {IDC_FILENAME, 256}};
     DialogSteps steps;
     steps.Then([&] {
         for (size_t i = 0; i < std::size(fields); ++i)
@@ -212,7 +221,7 @@ TEST(MainDialog, ComingBackFromTheAboutBoxToAFocusedListRefillsIt)
         .Then([&] {
             dialog.m_cbProcess.AddString("0x00000001 - stale.exe");
             dialog.m_cbProcess.SetCurSel(dialog.m_cbProcess.GetCount() - 1);
-            dialog.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX);  // returns when the box has closed
+            dialog.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX); // returns when the box has closed
         })
         .Until([&] { return FindShownDialog(dialog.m_hWnd, IDC_VERSION) != nullptr; })
         .Then([&] { ::PostMessageA(FindShownDialog(dialog.m_hWnd, IDC_VERSION), WM_COMMAND, IDOK, 0); })
@@ -337,8 +346,8 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
     {
         const char* pszHow;
         int nFocusId;
-        UINT vk;        // typed, or else
-        UINT nMessage;  // posted to the dialog, with
+        UINT vk;       // typed, or else
+        UINT nMessage; // posted to the dialog, with
         WPARAM wParam;
         INT_PTR nResult;
     } cases[] = {
@@ -354,7 +363,8 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.pszHow);
         MainDialog dialog;
         DialogSteps steps;
-        steps.Then([&] {
+        steps
+            .Then([&] {
                 ::SetForegroundWindow(dialog.m_hWnd);
                 FocusItem(dialog, c.nFocusId);
                 ::SetDlgItemTextA(dialog.m_hWnd, IDC_BASE, "0x00500000");
@@ -375,7 +385,8 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
     }
 }
 
-namespace {
+namespace
+{
 
 // Records the messages the dialog sends itself, beneath the dialog layer.
 WNDPROC g_pfnBelow = nullptr;
@@ -473,8 +484,8 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
     bool bIconic = false;
     DialogSteps steps;
     steps.Then([&] {
-        g_pfnBelow = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-            dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordIconErase)));
+        g_pfnBelow = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordIconErase)));
         g_iconErases.clear();
         ::InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
         DrawIconRecorder::Calls().clear();

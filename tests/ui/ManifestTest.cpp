@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using LoadedModule = UniqueOwner<ClosedBy<HMODULE, &FreeLibrary>>;
 
-struct ActivationContextTraits {
+struct ActivationContextTraits
+{
     using Type = HANDLE;
     static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static void Close(Type value) noexcept { ReleaseActCtx(value); }
@@ -29,7 +31,8 @@ struct ActivationContextTraits {
 using ActivationContext = UniqueOwner<ActivationContextTraits>;
 
 template <typename Interface>
-struct ComTraits {
+struct ComTraits
+{
     using Type = Interface*;
     static Type Invalid() noexcept { return nullptr; }
     static void Close(Type value) noexcept { value->Release(); }
@@ -42,12 +45,11 @@ using Bstr = UniqueOwner<ClosedBy<BSTR, &SysFreeString>>;
 // msxml2.h declares IXMLDOMDocument2 but no import library defines its IID.
 constexpr IID kIXMLDOMDocument2 = {0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
 
-constexpr const wchar_t kNamespaces[] =
-    L"xmlns:v1='urn:schemas-microsoft-com:asm.v1' "
-    L"xmlns:v2='urn:schemas-microsoft-com:asm.v2' "
-    L"xmlns:v3='urn:schemas-microsoft-com:asm.v3' "
-    L"xmlns:c='urn:schemas-microsoft-com:compatibility.v1' "
-    L"xmlns:ws='http://schemas.microsoft.com/SMI/2005/WindowsSettings'";
+constexpr const wchar_t kNamespaces[] = L"xmlns:v1='urn:schemas-microsoft-com:asm.v1' "
+                                        L"xmlns:v2='urn:schemas-microsoft-com:asm.v2' "
+                                        L"xmlns:v3='urn:schemas-microsoft-com:asm.v3' "
+                                        L"xmlns:c='urn:schemas-microsoft-com:compatibility.v1' "
+                                        L"xmlns:ws='http://schemas.microsoft.com/SMI/2005/WindowsSettings'";
 
 std::string Narrow(const wchar_t* pszText)
 {
@@ -76,7 +78,8 @@ BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR pszName, LONG_PTR param)
 }
 
 // COM on this thread for as long as the test runs.
-class ComApartment {
+class ComApartment
+{
 public:
     ComApartment() : m_hr(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
     ~ComApartment()
@@ -103,7 +106,8 @@ ComPointer<IXMLDOMDocument2> Parse(const std::vector<char>& bytes, std::string* 
     if (SUCCEEDED(hr))
         hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kIXMLDOMDocument2, reinterpret_cast<void**>(&pRaw));
     ComPointer<IXMLDOMDocument2> document(pRaw);
-    if (FAILED(hr) || !document) {
+    if (FAILED(hr) || !document)
+    {
         *pstrError = "no MSXML 3 document, error " + std::to_string(static_cast<unsigned long>(hr));
         return {};
     }
@@ -122,13 +126,15 @@ ComPointer<IXMLDOMDocument2> Parse(const std::vector<char>& bytes, std::string* 
     VARIANT_BOOL bLoaded = VARIANT_FALSE;
     hr = document.get()->load(source, &bLoaded);
     VariantClear(&source);
-    if (FAILED(hr) || bLoaded != VARIANT_TRUE) {
+    if (FAILED(hr) || bLoaded != VARIANT_TRUE)
+    {
         IXMLDOMParseError* pErrorRaw = nullptr;
         document.get()->get_parseError(&pErrorRaw);
         const ComPointer<IXMLDOMParseError> error(pErrorRaw);
         BSTR reasonRaw = nullptr;
         long nLine = 0;
-        if (error) {
+        if (error)
+        {
             error.get()->get_reason(&reasonRaw);
             error.get()->get_line(&nLine);
         }
@@ -147,7 +153,8 @@ ComPointer<IXMLDOMDocument2> Parse(const std::vector<char>& bytes, std::string* 
     value.bstrVal = SysAllocString(kNamespaces);
     hr = document.get()->setProperty(Bstr(SysAllocString(L"SelectionNamespaces")).get(), value);
     VariantClear(&value);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         *pstrError = "the namespaces were refused";
         return {};
     }
@@ -163,7 +170,8 @@ std::string SelectTexts(IXMLDOMDocument2* pDocument, const wchar_t* pszQuery)
         return "(query refused)";
     const ComPointer<IXMLDOMNodeList> list(pListRaw);
     std::string texts;
-    for (;;) {
+    for (;;)
+    {
         IXMLDOMNode* pNodeRaw = nullptr;
         if (list.get()->nextNode(&pNodeRaw) != S_OK || !pNodeRaw)
             break;
@@ -185,11 +193,11 @@ std::string FileVersionOf(const std::string& path)
     if (block.empty() || !GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data()) ||
         !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&pInfo), &cbInfo) || !pInfo)
         return "(no version)";
-    return std::to_string(HIWORD(pInfo->dwFileVersionMS)) + "." + std::to_string(LOWORD(pInfo->dwFileVersionMS)) +
-           "." + std::to_string(HIWORD(pInfo->dwFileVersionLS)) + "." + std::to_string(LOWORD(pInfo->dwFileVersionLS));
+    return std::to_string(HIWORD(pInfo->dwFileVersionMS)) + "." + std::to_string(LOWORD(pInfo->dwFileVersionMS)) + "." +
+           std::to_string(HIWORD(pInfo->dwFileVersionLS)) + "." + std::to_string(LOWORD(pInfo->dwFileVersionLS));
 }
 
-}  // namespace
+} // namespace
 
 TEST(KavosterManifest, IsTheExesOnlyManifestAtType24Id1)
 {
@@ -232,10 +240,11 @@ TEST(KavosterManifest, ParsesAsXmlAndAsksForWhatTheProgramNeeds)
     const ComPointer<IXMLDOMDocument2> document = Parse(manifest, &error);
     ASSERT_TRUE(document) << error;
 
-    struct Query {
+    struct Query
+    {
         const char* pszWhat;
         const wchar_t* pszPath;
-        const char* pszExpected;  // each selected node's text and a blank; "" for none
+        const char* pszExpected; // each selected node's text and a blank; "" for none
     };
     const Query queries[] = {
         {"the root", L"/v1:assembly/@manifestVersion", "1.0 "},
@@ -264,7 +273,8 @@ TEST(KavosterManifest, ParsesAsXmlAndAsksForWhatTheProgramNeeds)
         {"its publisher's key", L"//v1:dependentAssembly/v1:assemblyIdentity/@publicKeyToken", "6595b64144ccf1df "},
         {"its language", L"//v1:dependentAssembly/v1:assemblyIdentity/@language", "* "},
     };
-    for (const Query& query : queries) {
+    for (const Query& query : queries)
+    {
         SCOPED_TRACE(query.pszWhat);
         EXPECT_EQ(SelectTexts(document.get(), query.pszPath), query.pszExpected);
     }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::wstring OwnDirectory()
 {
@@ -25,7 +26,7 @@ std::string Narrow(const std::wstring& text)
 {
     std::string narrow;
     for (wchar_t c : text)
-        narrow.push_back(static_cast<char>(c));  // the build tree's paths are ASCII
+        narrow.push_back(static_cast<char>(c)); // the build tree's paths are ASCII
     return narrow;
 }
 
@@ -36,7 +37,7 @@ std::string Label(const ModuleVersion& version)
     return label;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ModuleVersion, ConstructionReadsThisExecutablesPathAndFileVersion)
 {
@@ -54,20 +55,22 @@ TEST(ModuleVersion, ConstructionReadsThisExecutablesPathAndFileVersion)
 TEST(ModuleVersion, ReadFileVersionGivesTheFileVersionOfTheNamedFileOrZeros)
 {
     const std::string dir = Narrow(OwnDirectory());
-    struct Case {
+    struct Case
+    {
         std::string path;
         BOOL read;
         const char* label;
     };
     const Case cases[] = {
         {dir + "\\version_fixture_max.exe", TRUE, "Kavoster v. 65535.65535.65535.65535"},
-        {dir + "\\version_fixture_product.exe", TRUE, "Kavoster v. 2.3.4.5"},  // product 9.8.7.6
+        {dir + "\\version_fixture_product.exe", TRUE, "Kavoster v. 2.3.4.5"}, // product 9.8.7.6
         {dir + "\\version_fixture_none.exe", FALSE, "Kavoster v. 0.0.0.0"},
         {dir + "\\no-such-file.exe", FALSE, "Kavoster v. 0.0.0.0"},
         {dir, FALSE, "Kavoster v. 0.0.0.0"},
         {"", FALSE, "Kavoster v. 0.0.0.0"},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << testing::PrintToString(cases[i].path));
         ModuleVersion version;
         ASSERT_EQ(Label(version), "Kavoster v. 1.1.0.2");
@@ -80,7 +83,8 @@ TEST(ModuleVersion, ReadFileVersionGivesTheFileVersionOfTheNamedFileOrZeros)
 
 TEST(VersionLabel, ShowsEachSixteenBitNumberInDecimalMostSignificantFirst)
 {
-    struct Case {
+    struct Case
+    {
         DWORD ms;
         DWORD ls;
         const char* label;
@@ -89,10 +93,11 @@ TEST(VersionLabel, ShowsEachSixteenBitNumberInDecimalMostSignificantFirst)
         {0x00000000, 0x00000000, "Kavoster v. 0.0.0.0"},
         {0x00010001, 0x00000002, "Kavoster v. 1.1.0.2"},
         {0x000A0100, 0x00640000, "Kavoster v. 10.256.100.0"},
-        {0x8000FFFF, 0x00FF8000, "Kavoster v. 32768.65535.255.32768"},  // high bits are not signs
+        {0x8000FFFF, 0x00FF8000, "Kavoster v. 32768.65535.255.32768"}, // high bits are not signs
         {0xFFFFFFFF, 0xFFFFFFFF, "Kavoster v. 65535.65535.65535.65535"},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].label);
         char label[64];
         std::memset(label, 'A', sizeof label);

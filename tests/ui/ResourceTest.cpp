@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr LANGID kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kRussian = MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT);
@@ -52,12 +53,14 @@ const void* ResourceData(LPCSTR type, WORD id, DWORD* size)
 }
 
 #pragma pack(push, 2)
-struct GroupIconHeader {
+struct GroupIconHeader
+{
     WORD reserved;
     WORD type;
     WORD count;
 };
-struct GroupIconEntry {
+struct GroupIconEntry
+{
     BYTE width;
     BYTE height;
     BYTE colorCount;
@@ -70,11 +73,12 @@ struct GroupIconEntry {
 #pragma pack(pop)
 static_assert(sizeof(GroupIconHeader) == 6 && sizeof(GroupIconEntry) == 14);
 
-}  // namespace
+} // namespace
 
 TEST(ProgramResources, EachResourceExistsOnceInItsOwnLanguage)
 {
-    struct Case {
+    struct Case
+    {
         LPCSTR type;
         WORD id;
         LANGID language;
@@ -84,11 +88,12 @@ TEST(ProgramResources, EachResourceExistsOnceInItsOwnLanguage)
         {RT_DIALOG, IDD_MAIN, kEnglishUs},
         {RT_DIALOG, IDD_HEXVIEW, kRussian},
         {RT_GROUP_ICON, IDR_MAINFRAME, kEnglishUs},
-        {RT_STRING, IDS_ABOUTBOX / 16 + 1, kEnglishUs},  // strings live in blocks of 16
+        {RT_STRING, IDS_ABOUTBOX / 16 + 1, kEnglishUs}, // strings live in blocks of 16
         {RT_VERSION, VS_VERSION_INFO, kEnglishUs},
-        {RT_MANIFEST, 1, kEnglishUs},  // the manifest the system reads as the exe starts
+        {RT_MANIFEST, 1, kEnglishUs}, // the manifest the system reads as the exe starts
     };
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ", resource " << cases[i].id);
         std::vector<LANGID> languages;
         EnumResourceLanguagesA(Self(), cases[i].type, MAKEINTRESOURCEA(cases[i].id), CollectLanguage,
@@ -112,12 +117,13 @@ TEST(ProgramResources, IconGroupHoldsA32And16PixelImageAt16Colours)
     GroupIconHeader header;
     std::memcpy(&header, group, sizeof header);
     EXPECT_EQ(header.reserved, 0);
-    EXPECT_EQ(header.type, 1);  // icons, not cursors
+    EXPECT_EQ(header.type, 1); // icons, not cursors
     ASSERT_EQ(header.count, 2);
     ASSERT_EQ(size, sizeof(GroupIconHeader) + 2 * sizeof(GroupIconEntry));
 
     const int sizes[] = {32, 16};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
+    {
         SCOPED_TRACE(testing::Message() << "image " << i << ", " << sizes[i] << " pixels");
         GroupIconEntry entry;
         std::memcpy(&entry, group + sizeof header + i * sizeof entry, sizeof entry);
@@ -143,8 +149,8 @@ TEST(ProgramResources, IconGroupHoldsA32And16PixelImageAt16Colours)
         // The system picks this image for its own size, and makes an icon of it.
         EXPECT_EQ(LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group), TRUE, sizes[i], sizes[i], LR_DEFAULTCOLOR),
                   entry.id);
-        HICON icon = CreateIconFromResourceEx(static_cast<BYTE*>(const_cast<void*>(image)), imageSize, TRUE,
-                                              0x00030000, sizes[i], sizes[i], LR_DEFAULTCOLOR);
+        HICON icon = CreateIconFromResourceEx(static_cast<BYTE*>(const_cast<void*>(image)), imageSize, TRUE, 0x00030000,
+                                              sizes[i], sizes[i], LR_DEFAULTCOLOR);
         ASSERT_NE(icon, nullptr);
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -169,14 +175,16 @@ TEST(ProgramResources, AboutItemStringLoadsWhole)
     EXPECT_STREQ(text, "&About Kavoster...");
 }
 
-namespace {
+namespace
+{
 
 INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM)
 {
     return message == WM_INITDIALOG;
 }
 
-struct ChildWindow {
+struct ChildWindow
+{
     int id;
     std::string windowClass;
 };
@@ -184,7 +192,8 @@ struct ChildWindow {
 std::vector<ChildWindow> Children(HWND dialog)
 {
     std::vector<ChildWindow> children;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    {
         char name[64] = "";
         GetClassNameA(child, name, sizeof name);
         children.push_back({static_cast<int>(GetDlgCtrlID(child)), name});
@@ -192,7 +201,7 @@ std::vector<ChildWindow> Children(HWND dialog)
     return children;
 }
 
-}  // namespace
+} // namespace
 
 // The real dialog manager makes every control of each template, with its
 // class found, in template order; the about box's icon control gets the
@@ -202,34 +211,50 @@ TEST(ProgramResources, DialogsCreateFromTheirTemplatesWithEveryControl)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
     ASSERT_TRUE(InitCommonControlsEx(&controls));
 
-    struct Case {
+    struct Case
+    {
         WORD id;
         std::vector<ChildWindow> children;
     };
     const Case cases[] = {
         {IDD_MAIN,
-         {{IDOK, "Button"}, {IDCANCEL, "Button"}, {IDC_PROCESS, "ComboBox"}, {IDC_BASE, "Edit"},
-          {IDC_STATIC, "Static"}, {IDC_SIZE, "Edit"}, {IDC_STATIC, "Static"}, {IDC_DUMP, "Button"},
-          {IDC_STATUS, "Static"}, {IDC_VMMAP, "Button"}, {IDC_HEXVIEW, "Button"}, {IDC_FILENAME, "Edit"}}},
+         {{IDOK, "Button"},
+          {IDCANCEL, "Button"},
+          {IDC_PROCESS, "ComboBox"},
+          {IDC_BASE, "Edit"},
+          {IDC_STATIC, "Static"},
+          {IDC_SIZE, "Edit"},
+          {IDC_STATIC, "Static"},
+          {IDC_DUMP, "Button"},
+          {IDC_STATUS, "Static"},
+          {IDC_VMMAP, "Button"},
+          {IDC_HEXVIEW, "Button"},
+          {IDC_FILENAME, "Edit"}}},
         {IDD_ABOUTBOX,
-         {{IDC_STATIC, "Static"}, {IDC_VERSION, "Static"}, {IDC_STATIC, "Static"}, {IDOK, "Button"},
+         {{IDC_STATIC, "Static"},
+          {IDC_VERSION, "Static"},
+          {IDC_STATIC, "Static"},
+          {IDOK, "Button"},
           {IDC_STATIC, "Static"}}},
         {IDD_HEXVIEW, {{IDC_HEXTEXT, "Static"}, {IDC_SPIN, "msctls_updown32"}}},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ", dialog " << cases[i].id);
         HWND dialog = CreateDialogParamA(Self(), MAKEINTRESOURCEA(cases[i].id), nullptr, QuietDialogProc, 0);
         ASSERT_NE(dialog, nullptr) << "error " << GetLastError();
         std::vector<ChildWindow> children = Children(dialog);
         ASSERT_EQ(children.size(), cases[i].children.size());
-        for (size_t c = 0; c < children.size(); ++c) {
+        for (size_t c = 0; c < children.size(); ++c)
+        {
             SCOPED_TRACE(testing::Message() << "control #" << c + 1);
             // A classic template holds 16-bit identifiers, so its -1 comes back as 65535.
             EXPECT_EQ(static_cast<WORD>(children[c].id), static_cast<WORD>(cases[i].children[c].id));
             EXPECT_EQ(lstrcmpiA(children[c].windowClass.c_str(), cases[i].children[c].windowClass.c_str()), 0)
                 << "has class " << children[c].windowClass;
         }
-        if (cases[i].id == IDD_ABOUTBOX) {
+        if (cases[i].id == IDD_ABOUTBOX)
+        {
             HWND icon = GetWindow(dialog, GW_CHILD);
             EXPECT_NE(SendMessageA(icon, STM_GETICON, 0, 0), 0) << "the about box's icon control has no icon";
         }

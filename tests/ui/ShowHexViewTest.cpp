@@ -15,7 +15,8 @@
 #include "memory/ProcessLabel.h"
 #include "ui/HexViewDialog.h"
 
-namespace {
+namespace
+{
 
 // What the main dialog's window shows of the hex view it opened.
 struct OpenView
@@ -51,8 +52,8 @@ OpenView LookAtView(const MainDialog& dialog)
 // Presses "HexView" once `setUp` has run, takes what opened into `seen`, closes
 // it, and then runs `after` in the main dialog; false when the steps did not
 // all run.
-bool PressHexView(MainDialog& dialog, OpenView& seen, const std::function<void()>& setUp,
-                  const std::function<void()>& after = [] {})
+bool PressHexView(
+    MainDialog& dialog, OpenView& seen, const std::function<void()>& setUp, const std::function<void()>& after = [] {})
 {
     DialogSteps steps;
     steps
@@ -151,8 +152,9 @@ TEST(ShowHexView, ShowsASnapshotAndReleasesItAfterTheWindowCloses)
             const Bytes changed(0x200, 0xEE);
             SIZE_T cbWritten = 0;
             const ProcessHandle process(::OpenProcess(PROCESS_VM_WRITE | PROCESS_VM_OPERATION, FALSE, target.Id()));
-            bWritten = process && ::WriteProcessMemory(process.get(), reinterpret_cast<LPVOID>(uintptr_t{target.LargeBase()}),
-                                                       changed.data(), changed.size(), &cbWritten);
+            bWritten =
+                process && ::WriteProcessMemory(process.get(), reinterpret_cast<LPVOID>(uintptr_t{target.LargeBase()}),
+                                                changed.data(), changed.size(), &cbWritten);
             if (seen.pView == nullptr)
                 return;
             TurnWheel(seen.pView->m_hWnd, -120);
@@ -166,7 +168,8 @@ TEST(ShowHexView, ShowsASnapshotAndReleasesItAfterTheWindowCloses)
     EXPECT_TRUE(bWritten);
     EXPECT_EQ(pageAfterWrite, *FormatHexPage(original.data(), 0x200, 0)) << "the window read the process again";
     EXPECT_GE(cbOpen, cbBefore + kLarge) << "the block was not held while the window was open";
-    EXPECT_LT(cbAfter, cbBefore + kLarge / 4) << "the block was not released: " << (cbAfter - cbBefore) << " bytes more";
+    EXPECT_LT(cbAfter, cbBefore + kLarge / 4)
+        << "the block was not released: " << (cbAfter - cbBefore) << " bytes more";
 }
 
 TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
@@ -175,8 +178,8 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
     {
         const char* pszName;
         const char* pszBase;
-        int nSelect;         // -1: no entry selected
-        bool bEnded;         // the selected entry names a process that has ended
+        int nSelect; // -1: no entry selected
+        bool bEnded; // the selected entry names a process that has ended
         const char* pszStatus;
     };
     const Case cases[] = {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<BYTE> OwnVersionBlock()
 {
@@ -21,7 +22,7 @@ std::vector<BYTE> OwnVersionBlock()
     return block;
 }
 
-}  // namespace
+} // namespace
 
 TEST(VersionResource, FixedPartIsVersion1_1_0_2OfA32BitWindowsApplication)
 {
@@ -63,7 +64,8 @@ TEST(VersionResource, StringTableHoldsEveryValue)
 {
     std::vector<BYTE> block = OwnVersionBlock();
     ASSERT_FALSE(block.empty());
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* value;
     };
@@ -81,7 +83,8 @@ TEST(VersionResource, StringTableHoldsEveryValue)
         {"ProductVersion", "1, 1, 0, 2"},
         {"SpecialBuild", ""},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].name);
         std::string query = std::string("\\StringFileInfo\\040904b0\\") + cases[i].name;
         void* data = nullptr;

@@ -10,11 +10,13 @@
 
 #define GTEST_HAS_NOTIFICATION_ 1
 
-namespace testing::internal {
+namespace testing::internal
+{
 
 // Lets a controlling thread hold the threads it starts until it notifies
 // them; made and destroyed on the controlling thread.
-class Notification {
+class Notification
+{
 public:
     Notification();
     ~Notification();
@@ -25,9 +27,9 @@ public:
     void WaitForNotification();
 
 private:
-    void* m_hEvent;  // a manual-reset event; windows.h stays out of every test
+    void* m_hEvent; // a manual-reset event; windows.h stays out of every test
 };
 
-}  // namespace testing::internal
+} // namespace testing::internal
 
 #endif
