@@ -388,7 +388,8 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
 namespace
 {
 
-// Records the messages the dialog sends itself, beneath the dialog layer.
+// Records the messages the dialog sends itself, beneath the dialog layer;
+// a W subclass, so that the dialog stays a Unicode window meanwhile.
 WNDPROC g_pfnBelow = nullptr;
 std::vector<std::pair<WPARAM, LPARAM>> g_iconErases;
 
@@ -396,7 +397,7 @@ LRESULT CALLBACK RecordIconErase(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM
 {
     if (nMessage == WM_ICONERASEBKGND)
         g_iconErases.emplace_back(wParam, lParam);
-    return ::CallWindowProcA(g_pfnBelow, hWnd, nMessage, wParam, lParam);
+    return ::CallWindowProcW(g_pfnBelow, hWnd, nMessage, wParam, lParam);
 }
 
 // Where icons are drawn, seen through this executable's import of DrawIcon
@@ -485,7 +486,7 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
     DialogSteps steps;
     steps.Then([&] {
         g_pfnBelow = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrA(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordIconErase)));
+            ::SetWindowLongPtrW(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordIconErase)));
         g_iconErases.clear();
         ::InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
         DrawIconRecorder::Calls().clear();
@@ -504,7 +505,7 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
         drawnMinimized = DrawIconRecorder::Calls();
 
         ::ShowWindow(dialog.m_hWnd, SW_RESTORE);
-        ::SetWindowLongPtrA(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnBelow));
+        ::SetWindowLongPtrW(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnBelow));
         PostClick(dialog.m_hWnd, IDCANCEL);
     });
     EXPECT_EQ(RunAsMainWindow(dialog), IDCANCEL);
