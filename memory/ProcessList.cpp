@@ -1,8 +1,5 @@
 #include "memory/ProcessList.h"
 
-#include <cstring>
-#include <vector>
-
 #include "memory/ProcessLabel.h"
 #include "memory/ProcessSnapshot.h"
 
@@ -33,22 +30,14 @@ std::string SelectedProcessLabel(const CComboBox& list)
     if (nIndex == CB_ERR)
         return std::string();
 
-    // The reported length is only an upper bound: where the box keeps its
+    // Read whole, however long the box reports it: where it keeps its
     // entries in UTF-16 and we read them as ANSI, a double-byte code page
-    // makes it report more than the text has. So the buffer is sized from
-    // the report, and the label is judged by what actually arrived.
-    const int nReported = list.GetLBTextLen(nIndex);
-    if (nReported < 0)
+    // makes it report more than the text has.
+    CString strLabel;
+    if (list.GetLBText(nIndex, strLabel) == CB_ERR)
         return std::string();
-    std::vector<char> buffer(static_cast<size_t>(nReported) + 1, '\0');
-    const int nCopied = list.GetLBText(nIndex, buffer.data());
-    if (nCopied < 0)
-        return std::string();
-
-    // The text ends at its terminator, whatever count came with it.
-    const size_t nLength = std::strlen(buffer.data());
     // Every entry of ours fits; anything longer was not put there by the fill.
-    if (nLength > kMaxProcessLabelLength)
+    if (static_cast<size_t>(strLabel.GetLength()) > kMaxProcessLabelLength)
         return std::string();
-    return std::string(buffer.data(), nLength);
+    return strLabel.Str();
 }

@@ -34,16 +34,16 @@ public:
     // leaves rString as it was.
     int GetLBText(int nIndex, CString& rString) const
     {
-        // Windows may give a length above the text's when ANSI and Unicode
-        // mix, never one below it, so the text is as long as the copy says.
+        // Windows may report a length above the text's when ANSI and Unicode
+        // mix, never one below it; the text is what arrives, up to its
+        // terminator, whatever count comes with it.
         const int nLength = GetLBTextLen(nIndex);
         if (nLength < 0)
             return CB_ERR;
-        std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
-        const int nCopied = GetLBText(nIndex, buffer.data());
-        if (nCopied < 0)
+        std::vector<char> buffer(static_cast<size_t>(nLength) + 1, '\0');
+        if (GetLBText(nIndex, buffer.data()) < 0)
             return CB_ERR;
-        rString = CString(buffer.data(), nCopied);
-        return nCopied;
+        rString = CString(buffer.data());
+        return rString.GetLength();
     }
 };
