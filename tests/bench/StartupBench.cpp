@@ -32,26 +32,6 @@ namespace
 
 constexpr double kGoalRatio = 1.2;
 
-struct ShownSearch
-{
-    DWORD dwProcessId;
-    bool bNeedsEntries;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindShownMain(HWND hWnd, LPARAM lParam)
-{
-    auto* pSearch = reinterpret_cast<ShownSearch*>(lParam);
-    DWORD dwProcessId = 0;
-    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
-    if (dwProcessId != pSearch->dwProcessId || !::IsWindowVisible(hWnd) || ::GetDlgItem(hWnd, IDC_STATUS) == nullptr)
-        return TRUE;
-    if (pSearch->bNeedsEntries && Send(::GetDlgItem(hWnd, IDC_PROCESS), CB_GETCOUNT, 0, 0) <= 0)
-        return TRUE;
-    pSearch->hFound = hWnd;
-    return FALSE;
-}
-
 // Milliseconds from the start of `exe` to its main dialog shown, or a
 // negative value when it did not show in time. The program is ended after.
 double TimeToShown(const std::string& exe, const char* pszArguments, bool bNeedsEntries, std::string& failure)
@@ -70,22 +50,23 @@ double TimeToShown(const std::string& exe, const char* pszArguments, bool bNeeds
     const ProcessHandle process(started.hProcess);
     const ThreadHandle thread(started.hThread);
 
-    ShownSearch search{started.dwProcessId, bNeedsEntries, nullptr};
+    HWND hFound = nullptr;
     double ms = -1;
     while (clock.Milliseconds() < kWindowTimeoutMs && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT)
     {
-        ::EnumWindows(&FindShownMain, reinterpret_cast<LPARAM>(&search));
-        if (search.hFound != nullptr)
+        const HWND hShown = FindShownMainDialog(started.dwProcessId);
+        if (hShown != nullptr && (!bNeedsEntries || Send(::GetDlgItem(hShown, IDC_PROCESS), CB_GETCOUNT, 0, 0) > 0))
         {
+            hFound = hShown;
             ms = clock.Milliseconds();
             break;
         }
         ::Sleep(1);
     }
-    if (search.hFound == nullptr)
+    if (hFound == nullptr)
         failure = exe + " showed no main dialog within " + std::to_string(kWindowTimeoutMs) + " ms";
     else
-        PostClick(search.hFound, IDCANCEL);
+        PostClick(hFound, IDCANCEL);
     if (::WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
     {
         ::TerminateProcess(process.get(), 1);

@@ -25,8 +25,8 @@ BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam)
     auto* pSearch = reinterpret_cast<MainWindowSearch*>(lParam);
     DWORD processId = 0;
     GetWindowThreadProcessId(hWnd, &processId);
-    if (processId != pSearch->m_dwProcessId || !IsWindowVisible(hWnd) || WindowText(hWnd) != "Kavoster" ||
-        GetDlgItem(hWnd, IDC_STATUS) == nullptr)
+    if (processId != pSearch->m_dwProcessId || !IsWindowVisible(hWnd) || GetDlgItem(hWnd, IDC_STATUS) == nullptr ||
+        WindowText(hWnd) != "Kavoster")
         return TRUE;
     pSearch->m_hFound = hWnd;
     return FALSE;
@@ -68,6 +68,13 @@ std::vector<DWORD> ChildrenOf(DWORD parentId)
 }
 
 } // namespace
+
+HWND FindShownMainDialog(DWORD processId)
+{
+    MainWindowSearch search = {processId, nullptr};
+    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    return search.m_hFound;
+}
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 {
@@ -126,14 +133,14 @@ KavosterProcess::KavosterProcess(const KavosterStart& start)
     m_dwProcessId = started.dwProcessId;
 
     // WaitForInputIdle does not work under Wine: wait for the window itself.
-    MainWindowSearch search = {m_dwProcessId, nullptr};
+    HWND hFound = nullptr;
     const bool bFound = WaitFor(
         [&] {
-            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-            return search.m_hFound != nullptr || !IsRunning();
+            hFound = FindShownMainDialog(m_dwProcessId);
+            return hFound != nullptr || !IsRunning();
         },
         kWindowTimeoutMs);
-    if (search.m_hFound == nullptr)
+    if (hFound == nullptr)
     {
         DWORD exitCode = 0;
         GetExitCodeProcess(m_hProcess.get(), &exitCode);
@@ -143,7 +150,7 @@ KavosterProcess::KavosterProcess(const KavosterStart& start)
         Kill();
         return;
     }
-    m_hMain = search.m_hFound;
+    m_hMain = hFound;
 }
 
 KavosterProcess::~KavosterProcess()

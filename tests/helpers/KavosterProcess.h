@@ -102,6 +102,10 @@ private:
     std::string m_strFailure;
 };
 
+// The shown main dialog of the process: a window titled "Kavoster" with the
+// status line in it, or null while there is none. One look, no wait.
+HWND FindShownMainDialog(DWORD processId);
+
 // Waits, polling, until `done` gives true; false after `timeoutMs`.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs);
 
