@@ -4,6 +4,8 @@
 // its floors.
 #pragma once
 
+#include "WineOrWindows.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -60,16 +62,11 @@ inline std::vector<uint32_t> SizesMiB(int argc, char** argv)
 }
 
 // "Wine 8.0" or "Windows": figures that hold the system's own drawing or
-// process start differ between the two. Wine's ntdll exports its version;
-// Windows's has no such export.
+// process start differ between the two.
 inline std::string SystemName()
 {
-    using WineVersion = const char*(__cdecl*)();
-    const HMODULE hNtdll = GetModuleHandleA("ntdll.dll");
-    const auto pfnVersion =
-        hNtdll ? reinterpret_cast<WineVersion>(reinterpret_cast<void*>(GetProcAddress(hNtdll, "wine_get_version")))
-               : nullptr;
-    return pfnVersion ? std::string("Wine ") + pfnVersion() : std::string("Windows");
+    const char* pszWine = WineVersion();
+    return pszWine ? std::string("Wine ") + pszWine : std::string("Windows");
 }
 
 // One timed run: false when it failed, after printing why; otherwise its

@@ -4,9 +4,19 @@
 
 #include <windows.h>
 
-// Wine's ntdll exports wine_get_version; Windows' has no such export.
+// Wine's version, "8.0", or null on Windows: Wine's ntdll exports
+// wine_get_version; Windows' has no such export.
+inline const char* WineVersion()
+{
+    using VersionCall = const char*(__cdecl*)();
+    const HMODULE hNtdll = GetModuleHandleA("ntdll.dll");
+    const auto pfnVersion =
+        hNtdll ? reinterpret_cast<VersionCall>(reinterpret_cast<void*>(GetProcAddress(hNtdll, "wine_get_version")))
+               : nullptr;
+    return pfnVersion ? pfnVersion() : nullptr;
+}
+
 inline bool RunsOnWine()
 {
-    const HMODULE hNtdll = GetModuleHandleA("ntdll.dll");
-    return hNtdll != nullptr && GetProcAddress(hNtdll, "wine_get_version") != nullptr;
+    return WineVersion() != nullptr;
 }
