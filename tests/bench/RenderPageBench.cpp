@@ -15,6 +15,7 @@
 #include "BenchTiming.h"
 #include "DialogSteps.h"
 #include "TestFiles.h"
+#include "UserInput.h"
 #include "hexview/HexPage.h"
 #include "ui/HexViewDialog.h"
 
@@ -41,13 +42,6 @@ struct Figures
     std::string failure;
 };
 
-std::string ShownText(HWND hText)
-{
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(hText)) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowTextA(hText, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 void Measure(HexViewDialog& view, const Bytes& block, int nSteps, Figures& figures)
 {
     const HWND hText = view.GetDlgItem(IDC_HEXTEXT);
@@ -65,7 +59,7 @@ void Measure(HexViewDialog& view, const Bytes& block, int nSteps, Figures& figur
 
         const uint32_t nExpected = nStart + static_cast<uint32_t>(step + 1) * kHexLineBytes;
         const std::string page = *FormatHexPage(block.data(), kBlockSize, view.m_nOffset);
-        if (view.m_nOffset != nExpected || ShownText(hText) != page)
+        if (view.m_nOffset != nExpected || WindowText(hText) != page)
         {
             figures.failure = "step " + std::to_string(step) + ": offset " + std::to_string(view.m_nOffset) +
                               ", expected " + std::to_string(nExpected) + ", or the page shown is not the page at it";
