@@ -3,6 +3,7 @@
 #include "FieldTexts.h"
 #include "HelperPath.h"
 #include "TargetChannel.h"
+#include "TargetLayout.h"
 
 #include <cstdio>
 
@@ -29,7 +30,7 @@ std::string ExitText(DWORD exitCode)
     case TargetExitPatternBlock: return "could not place the pattern block with unreadable space after it";
     case TargetExitGuardedBlock: return "could not place the no-access block";
     case TargetExitLargeBlock: return "could not allocate the large block";
-    case TargetExitImageBase: return "its image was loaded elsewhere than 0x00400000";
+    case TargetExitImageBase: return "its image was loaded elsewhere than " + HexText(TargetLayout::kImageBase);
     default: return "exit code " + std::to_string(exitCode);
     }
 }
