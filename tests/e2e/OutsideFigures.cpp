@@ -13,11 +13,6 @@ namespace
 constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
 constexpr ULONG kMaxTableBytes = 64u << 20;
 
-} // namespace
-
-namespace
-{
-
 // Under Wine: the entries of the system's handle table that the process owns.
 std::optional<unsigned> HandlesInTheTable(DWORD processId)
 {
