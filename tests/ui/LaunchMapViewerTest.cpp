@@ -36,7 +36,6 @@ public:
     ~SearchPathSet() { ::SetEnvironmentVariableA("PATH", m_strSaved.c_str()); }
     SearchPathSet(const SearchPathSet&) = delete;
     SearchPathSet& operator=(const SearchPathSet&) = delete;
-    const std::string& Saved() const { return m_strSaved; }
 
 private:
     std::string m_strSaved;
