@@ -5,6 +5,7 @@
 // KAV_VMMAP_STAY_MS set it stays that many milliseconds more (at most
 // kMaxStayMs), as a real viewer stays open, for whoever ends it.
 #include "MapViewerRecord.h"
+#include "TestFiles.h"
 
 #include <windows.h>
 
@@ -17,16 +18,9 @@
 namespace
 {
 
-bool WriteFileWhole(const std::string& path, const char* pszText)
+bool WriteTextWhole(const std::string& path, const char* pszText)
 {
-    const HANDLE hFile =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD cbWritten = 0;
-    const BOOL bWritten = WriteFile(hFile, pszText, static_cast<DWORD>(std::strlen(pszText)), &cbWritten, nullptr);
-    CloseHandle(hFile);
-    return bWritten != FALSE;
+    return WriteWholeFile(path, Bytes(pszText, pszText + std::strlen(pszText)));
 }
 
 } // namespace
@@ -39,8 +33,8 @@ int main()
     char szId[16];
     std::snprintf(szId, sizeof szId, "%lu", GetCurrentProcessId());
     const std::string partial = std::string(szRecord) + ".partial";
-    if (!WriteFileWhole(std::string(szRecord) + kMapViewerIdSuffix, szId) ||
-        !WriteFileWhole(partial, GetCommandLineA()))
+    if (!WriteTextWhole(std::string(szRecord) + kMapViewerIdSuffix, szId) ||
+        !WriteTextWhole(partial, GetCommandLineA()))
         return 3;
     if (!MoveFileExA(partial.c_str(), szRecord, MOVEFILE_REPLACE_EXISTING))
         return 4;
