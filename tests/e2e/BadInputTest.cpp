@@ -331,9 +331,7 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
             EXPECT_FALSE(direct.m_bOk) << "the test's own read succeeds";
             EXPECT_EQ(status, ReadErrorStatus(direct.m_dwError));
             break;
-        case Status::AsTheSystemReads:
-            EXPECT_EQ(status, direct.m_bOk ? kDumpDone : ReadErrorStatus(direct.m_dwError));
-            break;
+        case Status::AsTheSystemReads: EXPECT_EQ(status, DumpStatusOf(direct)); break;
         }
 
         const std::optional<Bytes> after = ReadWholeFile(caseFile);

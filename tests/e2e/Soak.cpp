@@ -153,12 +153,7 @@ private:
         ReadErrorStatus(ReadDirectly(m_target.Id(), 0x5000F800, 0x1000).m_dwError);
     // Wine reads through the no-access page, Windows does not: the status is
     // what the system's own read of the range gives.
-    const std::string m_strAcrossNoAccess = StatusOfRead(ReadDirectly(m_target.Id(), kGuardedBase, kGuardedSize));
-
-    static std::string StatusOfRead(const DirectRead& direct)
-    {
-        return direct.m_bOk ? kDumpDone : ReadErrorStatus(direct.m_dwError);
-    }
+    const std::string m_strAcrossNoAccess = DumpStatusOf(ReadDirectly(m_target.Id(), kGuardedBase, kGuardedSize));
 };
 
 struct Figures

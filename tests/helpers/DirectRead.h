@@ -65,3 +65,10 @@ inline std::string ReadErrorStatus(DWORD code)
 {
     return "Error - ReadProcessMemory:\n" + SystemText(code);
 }
+
+// The status line after a dump of the range that `direct` read: done when
+// the system's own read of it succeeded, that read's error text when not.
+inline std::string DumpStatusOf(const DirectRead& direct)
+{
+    return direct.m_bOk ? "Dump complite..." : ReadErrorStatus(direct.m_dwError);
+}
