@@ -12,10 +12,9 @@ set -eu
 objdump=$1
 exe=$2
 dlls_only=${3:-}
-allowed="kernel32.dll user32.dll gdi32.dll comctl32.dll advapi32.dll version.dll msvcrt.dll"
 
-# Functions exported by name by the DLLs of 32-bit Windows XP SP3, for the
-# DLLs above; not all of their exports, but what the program, its runtime
+# Functions exported by name by the DLLs of 32-bit Windows XP SP3, one
+# section a DLL: a DLL is allowed when it has a section here. Not all of their exports, but what the program, its runtime
 # and the framework use or are likely to, each checked against XP SP3.
 # Left out on purpose, as XP lacks them: GetTickCount64 and the other
 # kernel32 functions new in Vista (InitializeSRWLock, CreateEventExA,
@@ -112,10 +111,11 @@ status=0
 count=0
 while read -r dll function; do
     if [ "$function" = - ]; then
-        case " $allowed " in
-            *" $dll "*) echo "ok: $dll" ;;
-            *) echo "not a system DLL: $dll"; status=1 ;;
-        esac
+        if grep -q "^$dll " "$list"; then
+            echo "ok: $dll"
+        else
+            echo "not a system DLL: $dll"; status=1
+        fi
         continue
     fi
     count=$((count + 1))
