@@ -54,11 +54,16 @@ bool DebugPrivilegeEnabled()
 // enabled.
 constexpr char kNotHeld[] = "this account's token does not hold SeDebugPrivilege (on Windows, run as administrator)";
 
+bool DebugPrivilegeHeld()
+{
+    return DebugPrivilegeState().has_value() || RunsOnWine();
+}
+
 // The privilege stays enabled once set, so this runs as a test process of its
-// own (see windows.cmake): it needs a token where it starts disabled.
+// own (memory_capture_privilege in tests/memory/CMakeLists.txt): it needs a token where it starts disabled.
 TEST(DebugPrivilegeFreshProcess, EnabledByTheFirstCaptureThatGetsPastItsTextsAndKept)
 {
-    if (!DebugPrivilegeState() && !RunsOnWine())
+    if (!DebugPrivilegeHeld())
         GTEST_SKIP() << kNotHeld;
     ASSERT_FALSE(DebugPrivilegeEnabled()) << "the privilege should start disabled in a fresh process";
     std::string failure;
@@ -77,7 +82,7 @@ TEST(DebugPrivilegeFreshProcess, EnabledByTheFirstCaptureThatGetsPastItsTextsAnd
 
 TEST(EnableDebugPrivilege, EnablesThePrivilegeAndClosesTheToken)
 {
-    if (!DebugPrivilegeState() && !RunsOnWine())
+    if (!DebugPrivilegeHeld())
         GTEST_SKIP() << kNotHeld;
     const unsigned nHandlesBefore = CountOpenHandles();
     EnableDebugPrivilege();
