@@ -9,7 +9,6 @@
 #include "TargetProcess.h"
 #include "WineOrWindows.h"
 #include "memory/HexValue.h"
-#include "platform/Handle.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,13 @@ using namespace TargetLayout;
 class CaptureTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_target.IsReady()) << m_target.Failure(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_target.IsReady()) << m_target.Failure();
+        // A thread's first SCOPED_TRACE makes GoogleTest open handles of its
+        // own, which it keeps: let that happen before a test counts handles.
+        SCOPED_TRACE("before counting");
+    }
 
     CapturedBlock Capture(uint32_t base, uint32_t size)
     {
@@ -211,11 +216,6 @@ TEST_F(CaptureTest, TextsThatDoNotParseEndSilently)
         {entry.c_str(), base.c_str(), "0x"},
         {entry.c_str(), base.c_str(), " 0x10"},
     };
-    // A thread's first SCOPED_TRACE makes GoogleTest open handles of its own,
-    // which it keeps: let that happen before counting.
-    {
-        SCOPED_TRACE("before counting");
-    }
     const unsigned nHandlesBefore = CountOpenHandles();
     for (size_t i = 0; i < std::size(cases); ++i)
     {
@@ -268,11 +268,6 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
         {ended.c_str(), "0x10", {"Cann't open process!"}},
     };
 
-    // A thread's first SCOPED_TRACE makes GoogleTest open handles of its own,
-    // which it keeps: let that happen before counting.
-    {
-        SCOPED_TRACE("before counting");
-    }
     const unsigned nHandlesBefore = CountOpenHandles();
     const uint64_t cbCommittedBefore = CommittedPrivateBytes();
     for (int round = 0; round < 25; ++round)
