@@ -82,8 +82,9 @@ TEST(KavosterStartUp, CommonControlsAreRegisteredWhenTheMainDialogIsCreated)
     const StartupRecorder recorder;
     ASSERT_TRUE(recorder.Installed()) << "SetWindowsHookExA failed: " << recorder.Error();
 
-    // Kavoster.exe inherits the variable; this process drops it at once, so
-    // its own windows are never recorded.
+    // Kavoster.exe inherits the variable. This process keeps it set until
+    // the program's main window is up (KavosterProcess waits for it) and
+    // makes no window of its own meanwhile, so none of its own is recorded.
     ::SetEnvironmentVariableA(kStartupRecordVariable, record.c_str());
     KavosterProcess kavoster;
     ::SetEnvironmentVariableA(kStartupRecordVariable, nullptr);
