@@ -5,6 +5,7 @@
 
 #include "ProcessUsage.h"
 #include "TestFiles.h"
+#include "WineOrWindows.h"
 #include "platform/Handle.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,14 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
     // This executable is not large-address-aware: its 2 GiB of address space
     // hold no free run this long, so the mapping is made (and makes the file
     // this long) and the view fails, the path that large dumps really take.
+    // Under Wine on ext4 or tmpfs that file is sparse; on Windows, on NTFS,
+    // it takes its ~2 GiB of disk for real, so there the case runs only
+    // where the folder's disk has that much free and a margin besides.
     constexpr uint32_t kNoViewFits = 0x7FFF0000;
+    constexpr uint64_t kFreeMargin = uint64_t{256} << 20;
+    ULARGE_INTEGER cbFree = {};
+    const bool bNoViewRoom = RunsOnWine() || (GetDiskFreeSpaceExA(m_folder.Path().c_str(), &cbFree, nullptr, nullptr) &&
+                                              cbFree.QuadPart >= uint64_t{kNoViewFits} + kFreeMargin);
     const Bytes block = PatternBytes(65536);
     const struct
     {
@@ -145,6 +153,8 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
     // open cannot be created again, so a second call would take another path.
     unsigned nCall = 0;
     auto run = [&](const auto& path) {
+        if (path.m_nSize == kNoViewFits && !bNoViewRoom)
+            return;
         SCOPED_TRACE(path.m_pszWhat);
         const std::string name = m_folder.File(std::to_string(nCall++) + path.m_pszName);
         ASSERT_EQ(CopyMemoryToFile(block.data(), path.m_nSize, name.c_str()), path.m_nResult);
@@ -168,6 +178,10 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
             run(path);
     }
     EXPECT_EQ(CountOpenHandles(), before);
+    if (!bNoViewRoom)
+        GTEST_SKIP() << "the other paths ran; \"no view of that size\" needs "
+                     << (kNoViewFits + kFreeMargin) / (1 << 20) << " MiB free on the disk of " << m_folder.Path()
+                     << ", which has " << cbFree.QuadPart / (1 << 20) << " MiB";
 }
 
 // A disk too small for the dump: the copy into the view faults where the
