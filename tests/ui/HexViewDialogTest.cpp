@@ -1,13 +1,17 @@
 // The hex view window on blocks of our own: the line and page steps, the
-// page it shows after each, the font it shows it in, and how it ends.
+// page it shows after each, the font it shows it in, and how it ends; all on
+// Common Controls version 6, as the program's manifest loads them.
 #include "ui/HexViewDialog.h"
 
 #include <commctrl.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CommonControls6.h"
 #include "DialogSteps.h"
 #include "TestFiles.h"
 #include "UserInput.h"
@@ -193,7 +197,11 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
     view.m_pData = block.data();
     view.m_nSize = 0x1000;
     std::vector<uint32_t> offsets;
-    auto record = [&] { offsets.push_back(view.m_nOffset); };
+    std::vector<std::string> pages;
+    auto record = [&] {
+        offsets.push_back(view.m_nOffset);
+        pages.push_back(ItemText(view.m_hWnd, IDC_HEXTEXT));
+    };
     auto click = [&](SpinArrow arrow) {
         return [&, arrow] {
             const HWND hSpin = view.GetDlgItem(IDC_SPIN);
@@ -235,6 +243,43 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
     view.DoModal();
     ASSERT_TRUE(steps.Finished());
     EXPECT_EQ(offsets, (std::vector<uint32_t>{0x10, 0x20, 0x10, 0x210, 0x410, 0x210}));
+    // Each step shows the page at its offset.
+    ASSERT_EQ(pages.size(), offsets.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i], FormatHexPage(block.data(), 0x1000, offsets[i]).value_or("(no page)")) << "step " << i;
+}
+
+// This executable carries the program's resources, manifest included, so it
+// runs on Common Controls version 6, as Kavoster.exe does: the steps above
+// are version 6's.
+TEST(HexViewDialog, RunsOnCommonControls6AndItsUpDownControlIsVersion6s)
+{
+    HMODULE hComctl = GetModuleHandleA("comctl32.dll");
+    EXPECT_EQ(WhyNotCommonControls6(hComctl), "");
+
+    const Bytes block = PatternBytes(0x1000);
+    HexViewDialog view;
+    view.m_pData = block.data();
+    view.m_nSize = 0x1000;
+    HMODULE hProcedureModule = nullptr;
+    std::string className;
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            const HWND hSpin = view.GetDlgItem(IDC_SPIN);
+            char szName[64] = "";
+            GetClassNameA(hSpin, szName, sizeof szName);
+            className = szName;
+            const LONG_PTR procedure = GetClassLongPtrW(hSpin, GCLP_WNDPROC);
+            GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                               reinterpret_cast<LPCSTR>(procedure), &hProcedureModule);
+        })
+        .Then([&] { view.EndDialog(IDCANCEL); });
+    view.DoModal();
+    ASSERT_TRUE(steps.Finished());
+    EXPECT_EQ(className, "msctls_updown32");
+    // The control's class is version 6's: its window procedure lies there.
+    EXPECT_EQ(hProcedureModule, hComctl);
 }
 
 TEST(HexViewDialog, ShowsAFullPageInAFixedPitchFontWithinItsControl)
