@@ -73,8 +73,11 @@ void EndAllDialogs(INT_PTR nResult);
 // The dialog windows (and message boxes) of this thread owned by hOwner, or
 // with no owner when hOwner is null; shown or not yet.
 std::vector<HWND> OwnedDialogs(HWND hOwner);
+// The identifier of a message box's text.
+constexpr int kMessageBoxTextId = 0xFFFF;
+
 // The first of them, or null. With nItemId, only one that has a child with
-// that identifier (0xFFFF: a message box's text).
+// that identifier (kMessageBoxTextId: a message box's text).
 HWND FindOwnedDialog(HWND hOwner, int nItemId = 0);
 // The same, once the dialog is shown (a modal loop shows its dialog when
 // the queue first runs empty, so steps wait for it with Until).

@@ -9,21 +9,6 @@
 #include "TestDialog.h"
 #include "UserInput.h"
 
-namespace
-{
-
-// The identifier of a message box's text.
-constexpr int kMessageBoxText = 0xFFFF;
-
-std::string Text(HWND hWnd)
-{
-    char szText[256] = {};
-    ::GetWindowTextA(hWnd, szText, sizeof szText);
-    return szText;
-}
-
-} // namespace
-
 TEST(DataExchange, InitialisationPutsTextsInAndEditLimitsOnTheControls)
 {
     TestDialog dialog(IDD_TEST);
@@ -32,16 +17,16 @@ TEST(DataExchange, InitialisationPutsTextsInAndEditLimitsOnTheControls)
     LRESULT nFirstLimit = 0, nSecondLimit = 0;
     DialogSteps steps;
     steps.Then(dialog.Step([&](TestDialog& d) {
-        first = Text(d.GetDlgItem(IDC_EDIT_FIRST));
-        second = Text(d.GetDlgItem(IDC_EDIT_SECOND));
-        staticText = Text(d.GetDlgItem(IDC_STATIC_TEXT));
+        first = WindowText(d.GetDlgItem(IDC_EDIT_FIRST));
+        second = WindowText(d.GetDlgItem(IDC_EDIT_SECOND));
+        staticText = WindowText(d.GetDlgItem(IDC_STATIC_TEXT));
         nFirstLimit = ::SendMessageA(d.GetDlgItem(IDC_EDIT_FIRST), EM_GETLIMITTEXT, 0, 0);
         nSecondLimit = ::SendMessageA(d.GetDlgItem(IDC_EDIT_SECOND), EM_GETLIMITTEXT, 0, 0);
         // Typing past the limit is refused by the edit itself.
         ::SetFocus(d.GetDlgItem(IDC_EDIT_FIRST));
         ::SendMessageA(d.GetDlgItem(IDC_EDIT_FIRST), EM_SETSEL, 0, 0);
         ::SendMessageA(d.GetDlgItem(IDC_EDIT_FIRST), WM_CHAR, 'x', 1);
-        first += "|" + Text(d.GetDlgItem(IDC_EDIT_FIRST));
+        first += "|" + WindowText(d.GetDlgItem(IDC_EDIT_FIRST));
         d.EndDialog(-7);
     }));
     EXPECT_EQ(dialog.DoModal(), -7);
@@ -102,16 +87,16 @@ TEST_P(DataExchangeRefusal, ShowsTheBoxFocusesTheControlAndKeepsTheDialogOpen)
             d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
         }))
         .Then(dialog.Step([&](TestDialog& d) {
-            const HWND hBox = FindOwnedDialog(d.m_hWnd, kMessageBoxText);
+            const HWND hBox = FindOwnedDialog(d.m_hWnd, kMessageBoxTextId);
             ASSERT_NE(hBox, nullptr) << "no refusal box";
-            boxText = ItemText(hBox, kMessageBoxText);
+            boxText = ItemText(hBox, kMessageBoxTextId);
             char szCaption[128] = {};
             ::GetWindowTextA(hBox, szCaption, sizeof szCaption);
             boxCaption = szCaption;
             ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }))
         .Then(dialog.Step([&](TestDialog& d) {
-            bOpenAfterBox = ::IsWindow(d.m_hWnd) && FindOwnedDialog(d.m_hWnd, kMessageBoxText) == nullptr;
+            bOpenAfterBox = ::IsWindow(d.m_hWnd) && FindOwnedDialog(d.m_hWnd, kMessageBoxTextId) == nullptr;
             hFocusAfter = ::GetFocus();
             ::SendMessageA(hControl, EM_GETSEL, reinterpret_cast<WPARAM>(&nSelStart),
                            reinterpret_cast<LPARAM>(&nSelEnd));

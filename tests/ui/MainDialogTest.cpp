@@ -260,10 +260,10 @@ TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
         if (cases[i].nResult != IDOK)
         {
             // Inside the refusal's message box.
-            steps.Until([&] { return FindShownDialog(dialog.m_hWnd, 0xFFFF) != nullptr; })
+            steps.Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) != nullptr; })
                 .Then([&] {
-                    const HWND hBox = FindShownDialog(dialog.m_hWnd, 0xFFFF);
-                    boxText = ItemText(hBox, 0xFFFF);
+                    const HWND hBox = FindShownDialog(dialog.m_hWnd, kMessageBoxTextId);
+                    boxText = ItemText(hBox, kMessageBoxTextId);
                     boxCaption = WindowText(hBox);
                     ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
                 })
