@@ -11,13 +11,16 @@
 // control before the dialog and has no manifest that would activate
 // another comctl32. Wine's user32 also loads comctl32 by itself when asked
 // about one of its classes, GetClassInfoExA included, so the hook asks
-// about the class only once comctl32 is loaded. Deleting the framework's
+// about the class only once comctl32 is loaded (CommonControlsNow of
+// StartupRecordHook.h, which the start-up record of Kavoster.exe shares).
+// Deleting the framework's
 // call then fails this test under Wine too.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "DialogSteps.h"
+#include "StartupRecordHook.h"
 #include "platform/CDialog.h"
 
 namespace
@@ -43,11 +46,9 @@ LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam)
         char szClass[64] = {};
         ::GetClassNameA(reinterpret_cast<HWND>(wParam), szClass, sizeof szClass);
         g_first.strClass = szClass;
-        g_first.bComctlLoaded = ::GetModuleHandleA("comctl32.dll") != nullptr;
-        WNDCLASSEXA info{};
-        info.cbSize = sizeof info;
-        g_first.bUpDownRegistered =
-            g_first.bComctlLoaded && ::GetClassInfoExA(::GetModuleHandleA(nullptr), "msctls_updown32", &info) != FALSE;
+        const CommonControlsState state = CommonControlsNow();
+        g_first.bComctlLoaded = state.bComctlLoaded;
+        g_first.bUpDownRegistered = state.bUpDownRegistered;
     }
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }

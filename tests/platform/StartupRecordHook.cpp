@@ -1,6 +1,8 @@
 #define KAV_STARTUP_RECORD_DLL
 #include "StartupRecordHook.h"
 
+#include "platform/Handle.h"
+
 namespace
 {
 
@@ -10,23 +12,16 @@ bool g_bRecorded = false;
 
 void Record(const char* pszPath)
 {
-    // Wine's user32 loads comctl32 itself when asked about one of its
-    // classes, so the class is asked about only once the DLL is loaded.
-    const bool bLoaded = ::GetModuleHandleA("comctl32.dll") != nullptr;
-    WNDCLASSEXA info{};
-    info.cbSize = sizeof info;
-    const bool bRegistered =
-        bLoaded && ::GetClassInfoExA(::GetModuleHandleA(nullptr), "msctls_updown32", &info) != FALSE;
-
+    const CommonControlsState state = CommonControlsNow();
     char szLine[64];
-    const int nLength = ::wsprintfA(szLine, "comctl32=%d updown=%d\r\n", bLoaded ? 1 : 0, bRegistered ? 1 : 0);
-    const HANDLE hFile =
-        ::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    const int nLength =
+        ::wsprintfA(szLine, "comctl32=%d updown=%d\r\n", state.bComctlLoaded ? 1 : 0, state.bUpDownRegistered ? 1 : 0);
+    const FileHandle file(
+        ::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return;
     DWORD dwWritten = 0;
-    ::WriteFile(hFile, szLine, static_cast<DWORD>(nLength), &dwWritten, nullptr);
-    ::CloseHandle(hFile);
+    ::WriteFile(file.get(), szLine, static_cast<DWORD>(nLength), &dwWritten, nullptr);
 }
 
 LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam)
