@@ -28,12 +28,18 @@ POINT Centre(const RECT& rect)
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-RECT MonitorWorkArea(HWND hWnd)
+// The screen the window is on (or nearest to), and its work area.
+MONITORINFO MonitorOf(HWND hWnd)
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoA(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcWork;
+    return monitor;
+}
+
+RECT MonitorWorkArea(HWND hWnd)
+{
+    return MonitorOf(hWnd).rcWork;
 }
 
 // The desktop's work area set for as long as the object lives, then put
@@ -242,10 +248,7 @@ TEST(ModalDialog, IsKeptInsideTheWorkAreaOfItsOwnersMonitorNotTheDesktopsSetting
     DialogSteps steps;
     steps
         .Then(owner.Step([&](TestDialog& d) {
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            ::GetMonitorInfoA(::MonitorFromWindow(d.m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-            screen = monitor.rcMonitor;
+            screen = MonitorOf(d.m_hWnd).rcMonitor;
             const RECT reserved{screen.left + 100, screen.top + 50, screen.right - 80, screen.bottom - 124};
             setting = std::make_unique<WorkAreaSetting>(reserved);
             monitorWork = MonitorWorkArea(d.m_hWnd);
@@ -376,9 +379,8 @@ TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
             .Then(nested.Step([](TestDialog& n) { n.EndDialog(2); }))
             .Then(dialog.Step([](TestDialog& d) { d.EndDialog(1); }));
         EXPECT_EQ(dialog.DoModal(), 1);
-        EXPECT_TRUE(dialog.m_bStayedUnicode);
-        EXPECT_TRUE(nested.m_bStayedUnicode);
-        // Initialisation, two steps and the end.
+        // That each stayed Unicode, ~TestDialog checks; here, that each
+        // checked as often as it should: initialisation, two steps and the end.
         EXPECT_EQ(dialog.m_nUnicodeChecks, 4);
         EXPECT_EQ(nested.m_nUnicodeChecks, 3);
     }

@@ -56,9 +56,8 @@ public:
     // m_nUnicodeChecks counts the checks, so a dialog that never ran shows.
     bool m_bStayedUnicode = true;
     int m_nUnicodeChecks = 0;
-    // WM_CTLCOLORSTATIC messages handled, and how many of them arrived
-    // nested inside the SC_CLOSE handler.
-    int m_nCtlColorStatic = 0;
+    // How many WM_CTLCOLORSTATIC messages arrived nested inside the
+    // SC_CLOSE handler.
     int m_nCtlColorDuringClose = 0;
 
     void Post(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) { ::PostMessageA(m_hWnd, nMessage, wParam, lParam); }
@@ -70,6 +69,9 @@ protected:
     void OnCancel() override;
 
 private:
+    // WM_CTLCOLORSTATIC messages handled.
+    int m_nCtlColorStatic = 0;
+
     LRESULT OnCtlColorStatic(WPARAM, LPARAM);
     LRESULT OnDestroy(WPARAM, LPARAM);
     void CheckUnicode();
