@@ -19,14 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include "CommonControlsTestIds.h"
 #include "DialogSteps.h"
 #include "StartupRecordHook.h"
 #include "platform/CDialog.h"
 
 namespace
 {
-
-constexpr UINT kTemplate = 300;
 
 struct FirstWindow
 {
@@ -59,7 +58,7 @@ TEST(CommonControls, AreRegisteredWhenTheFirstDialogWindowIsCreated)
 {
     const HHOOK hHook = ::SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(hHook, nullptr) << ::GetLastError();
-    CDialog dialog(kTemplate);
+    CDialog dialog(IDD_UPDOWN);
     DialogSteps steps;
     steps.Until([&] { return dialog.m_hWnd != nullptr && ::IsWindowVisible(dialog.m_hWnd); })
         .Then([&] { dialog.EndDialog(7); })
