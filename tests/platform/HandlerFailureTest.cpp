@@ -100,12 +100,15 @@ TEST(HandlerFailure, AHandlerThatThrowsBadAllocEndsItsMessageAndTheDialogStillEn
                     PostClick(dialog.m_hWnd, IDC_OTHER);
                 ::InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
             })
-            .Then([&] {
-                // Escape from the focused control, as a user would end it.
+            // The focus lands once the system has activated the dialog, which
+            // under load may come after it is shown; the watchdog bounds the wait.
+            .Until([&] {
                 const HWND hFocus = ::GetFocus();
                 bFocusOnAControl = hFocus != nullptr && ::IsChild(dialog.m_hWnd, hFocus);
-                PostKey(hFocus ? hFocus : dialog.m_hWnd, VK_ESCAPE);
+                return bFocusOnAControl;
             })
+            // Escape from the focused control, as a user would end it.
+            .Then([&] { PostKey(::GetFocus(), VK_ESCAPE); })
             .Otherwise([] { EndAllDialogs(-7); });
 
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
