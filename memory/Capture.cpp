@@ -15,17 +15,16 @@ namespace
 
 constexpr char kReadFailedFormat[] = "Error - ReadProcessMemory:\n%s";
 
-// The system text is at most 255 characters (FormatLastError's area), so the
-// formatted message always fits its area, and stays under wsprintfA's own
-// limit of 1024 characters.
-constexpr size_t kSystemTextSize = 256;
+// The system text fits FormatLastError's area, so the formatted message
+// always fits its own, and stays under wsprintfA's limit of 1024 characters.
 constexpr size_t kMessageSize = 512;
 static_assert(sizeof(kReadFailedFormat) - sizeof("%s") + kSystemTextSize <= kMessageSize);
 static_assert(kMessageSize <= 1024);
 
 } // namespace
 
-CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize, StatusOutput& status)
+CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize, StatusOutput& status,
+                            ReadMemoryStep pfnRead)
 {
     CapturedBlock block;
 
@@ -56,8 +55,7 @@ CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const cha
     }
 
     SIZE_T cbRead = 0;
-    if (!ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(base)), pData.get(), size,
-                           &cbRead))
+    if (!pfnRead(process.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(base)), pData.get(), size, &cbRead))
     {
         // Nothing may run between the failed read and FormatLastError, or the
         // text would describe some other call's error.

@@ -6,6 +6,8 @@
 // requested bytes and the caller owns them.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +32,13 @@ protected:
     ~StatusOutput() = default;
 };
 
+// The call the range is read with; the program always uses the system's.
+// Windows fails a partly readable range with the count of the part it read,
+// Wine always with 0, so tests hand in a read of their own to see such a
+// failure refused whole.
+using ReadMemoryStep = BOOL(WINAPI*)(HANDLE hProcess, LPCVOID pBase, LPVOID pBuffer, SIZE_T nSize, SIZE_T* pcbRead);
+
 // Texts that do not parse end the capture silently: nothing written, nothing
 // opened, nothing allocated. Every other outcome is reported on `status`.
-CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize, StatusOutput& status);
+CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize, StatusOutput& status,
+                            ReadMemoryStep pfnRead = &ReadProcessMemory);

@@ -5,6 +5,20 @@
 
 #include <windows.h>
 
+bool EndFileAt(HANDLE hFile, uint32_t nSize)
+{
+    // Sizes of 2 GiB and more need the high part: as a LONG alone they would
+    // be negative, the move would fail, and the end set where the pointer
+    // stood, at the start. With the high part given, a low part of all ones
+    // is a real position, so only the error code tells a failed move.
+    LONG nHigh = 0;
+    SetLastError(NO_ERROR);
+    if (SetFilePointer(hFile, static_cast<LONG>(nSize), &nHigh, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR)
+        return false;
+    return SetEndOfFile(hFile) != FALSE;
+}
+
 int CopyMemoryToFile(const void* pSource, uint32_t nSize, const char* pszFileName)
 {
     // No sharing: nobody else can open the file while it is being written.
@@ -28,7 +42,5 @@ int CopyMemoryToFile(const void* pSource, uint32_t nSize, const char* pszFileNam
         return 0;
     view.reset();
 
-    SetFilePointer(file.get(), static_cast<LONG>(nSize), nullptr, FILE_BEGIN);
-    SetEndOfFile(file.get());
-    return 1;
+    return EndFileAt(file.get(), nSize) ? 1 : 0;
 }

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-void CopyMessageText(const char* pszSource, char (&szText)[256])
+void CopyMessageText(const char* pszSource, char (&szText)[kSystemTextSize])
 {
     // A longer text keeps its beginning: the reason comes first in every
     // system message, and the area must never be overrun.
@@ -15,7 +15,7 @@ void CopyMessageText(const char* pszSource, char (&szText)[256])
     szText[cchCopy] = '\0';
 }
 
-void FormatLastError(char (&szText)[256])
+void FormatLastError(char (&szText)[kSystemTextSize])
 {
     char* pszMessage = nullptr;
     const DWORD cchMessage =

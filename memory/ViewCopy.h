@@ -9,6 +9,7 @@
 
 // Copies nSize bytes from pSource to the view at pView, from the first byte
 // to the last. False when the copy stopped at a fault inside the view (the
-// view's content is then partial) or could not be guarded at all. A fault
+// view's content is then partial) or could not be guarded at all (among
+// others while another thread's copy runs: one copy at a time). A fault
 // anywhere else is not ours and goes on to the ordinary handling.
 bool CopyIntoView(void* pView, const void* pSource, uint32_t nSize);

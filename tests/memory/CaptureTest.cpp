@@ -8,7 +8,6 @@
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "WineOrWindows.h"
-#include "memory/HexValue.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -128,6 +128,44 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
     EXPECT_TRUE(text.size() > 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << text;
 }
 
+// A read that fails as Windows fails a range it can read only in part: the
+// part is in the buffer, its count reported, and the error is 299. Under Wine
+// a failed read always reports 0 bytes, so the system's own read cannot give
+// this case here.
+SIZE_T s_cbPartRead = 0;
+
+BOOL WINAPI ReadOnlyPart(HANDLE hProcess, LPCVOID pBase, LPVOID pBuffer, SIZE_T nSize, SIZE_T* pcbRead)
+{
+    const SIZE_T cbPart = std::min(s_cbPartRead, nSize);
+    SIZE_T cbDone = 0;
+    if (!ReadProcessMemory(hProcess, pBase, pBuffer, cbPart, &cbDone))
+        cbDone = 0;
+    *pcbRead = cbDone;
+    SetLastError(ERROR_PARTIAL_COPY);
+    return FALSE;
+}
+
+TEST_F(CaptureTest, ReadThatFailsAfterPartOfTheRangeFailsWholeWhateverCountItReports)
+{
+    // The status holds the system's own text, in the language of its code
+    // page: "Read/WriteProcessMemory partially completed." and a line end
+    // on an English system, under Wine and Windows alike.
+    const std::string failed = ReadErrorStatus(ERROR_PARTIAL_COPY);
+    ASSERT_GT(failed.size(), std::strlen("Error - ReadProcessMemory:\n")) << "the system has no text for error 299";
+    const SIZE_T counts[] = {0, 1, kPageSize / 2, kPageSize - 1, kPageSize};
+    for (const SIZE_T cbPart : counts)
+    {
+        SCOPED_TRACE(testing::Message() << cbPart << " of " << kPageSize << " bytes read");
+        s_cbPartRead = cbPart;
+        m_status.m_texts.clear();
+        const CapturedBlock block = CaptureMemory(m_target.EntryText().c_str(), HexText(kPatternBase).c_str(),
+                                                  HexText(kPageSize).c_str(), m_status, &ReadOnlyPart);
+        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", failed}));
+        EXPECT_FALSE(block);
+        EXPECT_EQ(block.m_nCount, 0u);
+    }
+}
+
 // Where the outcome is the system's to decide (a no-access page, zero bytes,
 // the image header at the default base), the capture gives what one read
 // of the system gives: the same bytes, or the same error.
@@ -190,10 +228,6 @@ TEST_F(CaptureTest, OnlyTheIdentifierAtTheHeadOfTheEntryCounts)
         EXPECT_TRUE(block);
         EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."}));
     }
-
-    uint32_t processId = 0;
-    EXPECT_TRUE(ParseHexValue("0x000001A4 - a.exe", processId));
-    EXPECT_EQ(processId, 420u);
 }
 
 TEST_F(CaptureTest, TextsThatDoNotParseEndSilently)

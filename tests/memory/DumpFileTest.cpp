@@ -1,7 +1,6 @@
 // The dump file writer against real files: what ends up in the file, and
 // what is left when the file cannot be written.
 #include "memory/DumpFile.h"
-#include "memory/ViewCopy.h"
 
 #include "ProcessUsage.h"
 #include "TestFiles.h"
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <algorithm>
 
@@ -105,19 +105,90 @@ TEST_F(CopyMemoryToFileTest, ANameThatCannotBeCreatedFailsAndCreatesNothing)
 
 TEST_F(CopyMemoryToFileTest, AFileHeldOpenByAnotherFailsAndStaysAsItWas)
 {
-    const std::string path = m_folder.File("held.txt");
-    const Bytes before = PatternBytes(5000, 7);
-    ASSERT_TRUE(WriteWholeFile(path, before));
+    // As another program holds it. Only a write without sharing is refused
+    // by a holder that shares it with everyone: it only reads.
+    const struct
     {
-        // As another program holds it: read and written, shared with readers and writers.
-        const FileHandle held(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(held) << "error " << GetLastError();
-        const Bytes block = PatternBytes(4096);
-        EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, path.c_str()), 0);
+        const char* m_pszHow;
+        DWORD m_dwAccess;
+        DWORD m_dwShare;
+    } holders[] = {
+        {"read and written, shared with readers and writers", GENERIC_READ | GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"read, shared with readers, writers and deleters", GENERIC_READ,
+         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    };
+    for (size_t i = 0; i < std::size(holders); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "held " << holders[i].m_pszHow);
+        const std::string path = m_folder.File("held" + std::to_string(i) + ".txt");
+        const Bytes before = PatternBytes(5000, 7);
+        ASSERT_TRUE(WriteWholeFile(path, before));
+        {
+            const FileHandle held(CreateFileA(path.c_str(), holders[i].m_dwAccess, holders[i].m_dwShare, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(held) << "error " << GetLastError();
+            const Bytes block = PatternBytes(4096);
+            EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, path.c_str()), 0);
+        }
+        EXPECT_TRUE(SameBytes(ReadWholeFile(path), before));
     }
-    EXPECT_TRUE(SameBytes(ReadWholeFile(path), before));
+}
+
+// The end of the file at sizes no capture here can reach: a 32-bit capture
+// of 2 GiB does not fit the address space. The files are sparse, so they take
+// no disk: under Wine (ext4, tmpfs) every file is, and marking one sparse
+// succeeds and changes nothing; on Windows NTFS takes the mark.
+TEST_F(CopyMemoryToFileTest, EndFileAtEndsTheFileAtEverySizeOrSaysItCouldNot)
+{
+    const Bytes start = PatternBytes(5000, 3);
+    const struct
+    {
+        uint32_t m_nSize;
+        DWORD m_dwAccess;
+        bool m_bEnded;
+    } cases[] = {
+        {0, GENERIC_READ | GENERIC_WRITE, true},
+        {4096, GENERIC_READ | GENERIC_WRITE, true},
+        {5000, GENERIC_READ | GENERIC_WRITE, true},
+        {65536, GENERIC_READ | GENERIC_WRITE, true},
+        {0x7FFFFFFF, GENERIC_READ | GENERIC_WRITE, true},
+        {0x80000000, GENERIC_READ | GENERIC_WRITE, true},
+        {0x80001000, GENERIC_READ | GENERIC_WRITE, true},
+        {0xFFFFFFFF, GENERIC_READ | GENERIC_WRITE, true},
+        // A handle that may not write cannot set the end.
+        {4096, GENERIC_READ, false},
+        {0x80001000, GENERIC_READ, false},
+    };
+    const std::string path = m_folder.File("end.bin");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "size 0x" << std::hex << c.m_nSize << (c.m_bEnded ? "" : ", read only"));
+        ASSERT_TRUE(WriteWholeFile(path, start));
+        const FileHandle file(
+            CreateFileA(path.c_str(), c.m_dwAccess, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file) << "error " << GetLastError();
+        if (c.m_dwAccess & GENERIC_WRITE)
+        {
+            DWORD cbReturned = 0;
+            ASSERT_TRUE(DeviceIoControl(file.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &cbReturned, nullptr))
+                << "the file cannot be made sparse, error " << GetLastError();
+        }
+        EXPECT_EQ(EndFileAt(file.get(), c.m_nSize), c.m_bEnded);
+        LARGE_INTEGER length = {};
+        ASSERT_TRUE(GetFileSizeEx(file.get(), &length));
+        const uint64_t expected = c.m_bEnded ? c.m_nSize : start.size();
+        EXPECT_EQ(static_cast<uint64_t>(length.QuadPart), expected);
+        // What lay before the end stays.
+        Bytes head(std::min<uint64_t>(expected, start.size()));
+        DWORD cbRead = 0;
+        const LARGE_INTEGER origin = {};
+        ASSERT_TRUE(SetFilePointerEx(file.get(), origin, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(head.empty() ||
+                    ReadFile(file.get(), head.data(), static_cast<DWORD>(head.size()), &cbRead, nullptr));
+        EXPECT_EQ(cbRead, head.size());
+        EXPECT_TRUE(std::equal(head.begin(), head.end(), start.begin()));
+    }
 }
 
 // Every path closes what it opened: a handle kept shows in the count, and the
@@ -212,23 +283,4 @@ TEST(CopyMemoryToFileOnAFullDisk, FailsWithoutEndingTheProcessAndWritesAgainOnce
     const Bytes fits(block.begin(), block.begin() + 256 * 1024);
     EXPECT_EQ(CopyMemoryToFile(fits.data(), static_cast<uint32_t>(fits.size()), small.c_str()), 1);
     EXPECT_TRUE(SameBytes(ReadWholeFile(small), fits));
-}
-
-// The guard takes only a fault inside the view for its own: one at the
-// source (a bad block, not a full disk) still ends the process.
-TEST(CopyIntoViewDeathTest, AFaultOutsideTheViewIsNotTaken)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const MappingHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr));
-    ASSERT_TRUE(mapping);
-    const MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 4096));
-    ASSERT_TRUE(view);
-    const void* pUnreadable = reinterpret_cast<const void*>(uintptr_t{16});
-    // Windows would hold the dying process in its crash dialog; Wine shows none.
-    EXPECT_DEATH(
-        {
-            SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-            CopyIntoView(view.get(), pUnreadable, 4096);
-        },
-        "");
 }

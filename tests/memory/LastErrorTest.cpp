@@ -16,7 +16,7 @@ namespace
 struct FencedArea
 {
     char m_szBefore[16];
-    char m_szText[256];
+    char m_szText[kSystemTextSize];
     char m_szAfter[16];
 
     FencedArea()

@@ -24,6 +24,10 @@ static_assert(TargetLayout::kPatternBase + TargetLayout::kPatternSize - 0x800 ==
 
 enum class Entry { Target, Ended, None };
 enum class FileAfter { TargetBytes, Empty, Unchanged };
+// How someone else holds dump.txt open while the command runs: read and
+// written, shared with readers and writers; or only read, shared with all,
+// which only a write without sharing is refused by.
+enum class Held { No, ReadWrite, ReadShared };
 
 struct DumpCase
 {
@@ -32,7 +36,7 @@ struct DumpCase
     const char* pszBase;     // null: the dialog's default
     const char* pszSize;     // null: the dialog's default
     const char* pszFileName; // null: the dialog's default
-    bool bHoldFile;          // dump.txt held open by someone else meanwhile
+    Held held;               // dump.txt held open by someone else meanwhile
     const char* pszStatus;   // after the click
     FileAfter fileAfter;     // dump.txt after the click
 };
@@ -40,22 +44,26 @@ struct DumpCase
 constexpr char kEarlierStatus[] = "earlier text";
 
 const DumpCase kDumpCases[] = {
-    {"the default texts replace a longer file", Entry::Target, nullptr, nullptr, nullptr, false, "Dump complite...",
+    {"the default texts replace a longer file", Entry::Target, nullptr, nullptr, nullptr, Held::No, "Dump complite...",
      FileAfter::TargetBytes},
-    {"a block of no bytes", Entry::Target, nullptr, "0x00000000", nullptr, false, "Error - CopyMemoryToFile",
+    {"a block of no bytes", Entry::Target, nullptr, "0x00000000", nullptr, Held::No, "Error - CopyMemoryToFile",
      FileAfter::Empty},
-    {"an empty file name", Entry::Target, nullptr, nullptr, "", false, "Error - CopyMemoryToFile",
+    {"an empty file name", Entry::Target, nullptr, nullptr, "", Held::No, "Error - CopyMemoryToFile",
      FileAfter::Unchanged},
-    {"a folder that is not there", Entry::Target, nullptr, nullptr, "missing\\dump.txt", false,
+    {"a folder that is not there", Entry::Target, nullptr, nullptr, "missing\\dump.txt", Held::No,
      "Error - CopyMemoryToFile", FileAfter::Unchanged},
-    {"the file held open by another", Entry::Target, nullptr, nullptr, nullptr, true, "Error - CopyMemoryToFile",
+    {"the file held open by another", Entry::Target, nullptr, nullptr, nullptr, Held::ReadWrite,
+     "Error - CopyMemoryToFile", FileAfter::Unchanged},
+    {"the file held open for reading, shared with all", Entry::Target, nullptr, nullptr, nullptr, Held::ReadShared,
+     "Error - CopyMemoryToFile", FileAfter::Unchanged},
+    {"a base text without 0x", Entry::Target, "400000", nullptr, nullptr, Held::No, kEarlierStatus,
      FileAfter::Unchanged},
-    {"a base text without 0x", Entry::Target, "400000", nullptr, nullptr, false, kEarlierStatus, FileAfter::Unchanged},
-    {"a size text without digits", Entry::Target, nullptr, "0x", nullptr, false, kEarlierStatus, FileAfter::Unchanged},
-    {"no entry selected", Entry::None, nullptr, nullptr, nullptr, false, kEarlierStatus, FileAfter::Unchanged},
-    {"a process that has ended", Entry::Ended, nullptr, nullptr, nullptr, false, "Cann't open process!",
+    {"a size text without digits", Entry::Target, nullptr, "0x", nullptr, Held::No, kEarlierStatus,
      FileAfter::Unchanged},
-    {"a range that cannot be read", Entry::Target, kPastTheBlock, nullptr, nullptr, false,
+    {"no entry selected", Entry::None, nullptr, nullptr, nullptr, Held::No, kEarlierStatus, FileAfter::Unchanged},
+    {"a process that has ended", Entry::Ended, nullptr, nullptr, nullptr, Held::No, "Cann't open process!",
+     FileAfter::Unchanged},
+    {"a range that cannot be read", Entry::Target, kPastTheBlock, nullptr, nullptr, Held::No,
      "Error - ReadProcessMemory:\n", FileAfter::Unchanged},
 };
 
@@ -81,9 +89,16 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
         ASSERT_TRUE(WriteWholeFile(path, before));
 
         FileHandle held;
-        if (testCase.bHoldFile)
+        if (testCase.held == Held::ReadWrite)
             held.reset(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (testCase.held == Held::ReadShared)
+            held.reset(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (testCase.held != Held::No)
+        {
+            ASSERT_TRUE(held) << "error " << ::GetLastError();
+        }
 
         MainDialog dialog;
         std::string status;
