@@ -193,6 +193,9 @@ TEST(CopyIntoViewDeathTest, AnExceptionOnAnotherThreadDuringTheCopyGoesOnUntouch
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // A wrong turn ends the process at once: no crash dialog on
+            // Windows, no debugger under Wine.
+            SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
             CloseHandle(CreateThread(nullptr, 0, &Watchdog, nullptr, 0, nullptr));
             const std::string wrong = PlayScene();
             std::fprintf(stderr, "%s\n", wrong.empty() ? "all as expected" : wrong.c_str());
