@@ -147,9 +147,12 @@ BOOL WINAPI ReadOnlyPart(HANDLE hProcess, LPCVOID pBase, LPVOID pBuffer, SIZE_T 
 
 TEST_F(CaptureTest, ReadThatFailsAfterPartOfTheRangeFailsWholeWhateverCountItReports)
 {
-    // The status holds the system's own text, in the language of its code
-    // page: "Read/WriteProcessMemory partially completed." and a line end
-    // on an English system, under Wine and Windows alike.
+    // The status holds the system's own text for error 299, line end and
+    // all, in the language of the code page; under Wine:
+    //   1252: "Read/WriteProcessMemory partially completed."
+    //   1251: "Read/WriteProcessMemory выполнено частично."
+    //   932:  "ReadProcessMemory または WriteProcessMemory は部分的に完了しました。"
+    // On Windows, its own words in the user's language.
     const std::string failed = ReadErrorStatus(ERROR_PARTIAL_COPY);
     ASSERT_GT(failed.size(), std::strlen("Error - ReadProcessMemory:\n")) << "the system has no text for error 299";
     const SIZE_T counts[] = {0, 1, kPageSize / 2, kPageSize - 1, kPageSize};
