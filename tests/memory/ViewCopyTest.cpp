@@ -17,6 +17,7 @@ namespace
 {
 
 using Event = UniqueOwner<NullHandleTraits>;
+using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &RemoveVectoredExceptionHandler>>;
 
 constexpr DWORD kPageSize = 4096;
 constexpr DWORD kWaitMs = 10000;
@@ -50,19 +51,18 @@ size_t CountHeapBlocks()
 // Handlers have no context of their own: the scene is static.
 struct Scene
 {
-    unsigned char* pSource = nullptr; // two pages, the second no-access until the other thread is done
-    unsigned char* pView = nullptr;
-    DWORD dwCopyThread = 0;
-    DWORD dwOtherThread = 0;
-    HANDLE hHeld = nullptr;   // set once the copy is held at its fault
-    HANDLE hRaised = nullptr; // set once the other thread's exception is over
-    bool bHeld = false;
+    unsigned char* m_pSource = nullptr; // two pages, the second no-access until the other thread is done
+    unsigned char* m_pView = nullptr;
+    DWORD m_dwCopyThread = 0;
+    DWORD m_dwOtherThread = 0;
+    HANDLE m_hHeld = nullptr;   // set once the copy is held at its fault
+    HANDLE m_hRaised = nullptr; // set once the other thread's exception is over
+    bool m_bHeld = false;
     // What the test's handler saw of the exception raised in the view, per thread.
-    bool bSeenOnOther = false;
-    bool bSeenOnCopier = false;
-    ULONG_PTR nSeenAddress = 0;
-    size_t nBlocksBefore = 0;
-    size_t nBlocksAfter = 0;
+    bool m_bSeenOnOther = false;
+    bool m_bSeenOnCopier = false;
+    size_t m_nBlocksBefore = 0;
+    size_t m_nBlocksAfter = 0;
 };
 Scene s_scene;
 
@@ -75,24 +75,23 @@ LONG CALLBACK OnTestException(EXCEPTION_POINTERS* pInfo)
         return EXCEPTION_CONTINUE_SEARCH;
     const ULONG_PTR nAddress = record.ExceptionInformation[1];
     const DWORD dwThread = GetCurrentThreadId();
-    const ULONG_PTR nLocked = reinterpret_cast<ULONG_PTR>(s_scene.pSource) + kPageSize;
-    if (dwThread == s_scene.dwCopyThread && nAddress - nLocked < kPageSize)
+    const ULONG_PTR nLocked = reinterpret_cast<ULONG_PTR>(s_scene.m_pSource) + kPageSize;
+    if (dwThread == s_scene.m_dwCopyThread && nAddress - nLocked < kPageSize)
     {
-        s_scene.bHeld = true;
-        SetEvent(s_scene.hHeld);
-        WaitForSingleObject(s_scene.hRaised, kWaitMs);
+        s_scene.m_bHeld = true;
+        SetEvent(s_scene.m_hHeld);
+        WaitForSingleObject(s_scene.m_hRaised, kWaitMs);
         DWORD dwOld = 0;
-        VirtualProtect(s_scene.pSource + kPageSize, kPageSize, PAGE_READWRITE, &dwOld);
+        VirtualProtect(s_scene.m_pSource + kPageSize, kPageSize, PAGE_READWRITE, &dwOld);
         return EXCEPTION_CONTINUE_EXECUTION;
     }
-    if (nAddress == reinterpret_cast<ULONG_PTR>(s_scene.pView) + kInViewOffset)
+    if (nAddress == reinterpret_cast<ULONG_PTR>(s_scene.m_pView) + kInViewOffset)
     {
         // Raised by RaiseException, so continuing returns from it.
-        s_scene.nSeenAddress = nAddress;
-        if (dwThread == s_scene.dwOtherThread)
-            s_scene.bSeenOnOther = true;
-        if (dwThread == s_scene.dwCopyThread)
-            s_scene.bSeenOnCopier = true;
+        if (dwThread == s_scene.m_dwOtherThread)
+            s_scene.m_bSeenOnOther = true;
+        if (dwThread == s_scene.m_dwCopyThread)
+            s_scene.m_bSeenOnCopier = true;
         return EXCEPTION_CONTINUE_EXECUTION;
     }
     return EXCEPTION_CONTINUE_SEARCH;
@@ -100,21 +99,21 @@ LONG CALLBACK OnTestException(EXCEPTION_POINTERS* pInfo)
 
 void RaiseInView()
 {
-    const ULONG_PTR arguments[2] = {1, reinterpret_cast<ULONG_PTR>(s_scene.pView) + kInViewOffset};
+    const ULONG_PTR arguments[2] = {1, reinterpret_cast<ULONG_PTR>(s_scene.m_pView) + kInViewOffset};
     RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 2, arguments);
 }
 
 DWORD WINAPI OtherThread(void*)
 {
-    if (WaitForSingleObject(s_scene.hHeld, kWaitMs) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(s_scene.m_hHeld, kWaitMs) == WAIT_OBJECT_0)
     {
         // This thread has never faulted before: whatever a handler would set
         // up for a thread on its first exception, it would allocate now.
-        s_scene.nBlocksBefore = CountHeapBlocks();
+        s_scene.m_nBlocksBefore = CountHeapBlocks();
         RaiseInView();
-        s_scene.nBlocksAfter = CountHeapBlocks();
+        s_scene.m_nBlocksAfter = CountHeapBlocks();
     }
-    SetEvent(s_scene.hRaised);
+    SetEvent(s_scene.m_hRaised);
     return 0;
 }
 
@@ -131,52 +130,57 @@ DWORD WINAPI Watchdog(void*)
 // Plays the scene and says what went wrong, or nothing.
 std::string PlayScene()
 {
-    const MappingHandle mapping(
+    // The view and the source, each in a mapping of its own.
+    const MappingHandle viewMapping(
         CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 2 * kPageSize, nullptr));
-    const MappedView view(mapping ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 2 * kPageSize) : nullptr);
-    void* pSource = VirtualAlloc(nullptr, 2 * kPageSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const MappedView view(viewMapping ? MapViewOfFile(viewMapping.get(), FILE_MAP_WRITE, 0, 0, 2 * kPageSize)
+                                      : nullptr);
+    const MappingHandle sourceMapping(
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 2 * kPageSize, nullptr));
+    const MappedView source(sourceMapping ? MapViewOfFile(sourceMapping.get(), FILE_MAP_WRITE, 0, 0, 2 * kPageSize)
+                                          : nullptr);
     const Event held(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     const Event raised(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    if (!view || pSource == nullptr || !held || !raised)
+    if (!view || !source || !held || !raised)
         return "cannot set the scene up, error " + std::to_string(GetLastError());
-    s_scene.pSource = static_cast<unsigned char*>(pSource);
-    s_scene.pView = static_cast<unsigned char*>(view.get());
+    const void* pSource = source.get();
+    s_scene.m_pSource = static_cast<unsigned char*>(source.get());
+    s_scene.m_pView = static_cast<unsigned char*>(view.get());
     for (DWORD i = 0; i < 2 * kPageSize; ++i)
-        s_scene.pSource[i] = static_cast<unsigned char>(i * 7 + 3);
+        s_scene.m_pSource[i] = static_cast<unsigned char>(i * 7 + 3);
     DWORD dwOld = 0;
-    VirtualProtect(s_scene.pSource + kPageSize, kPageSize, PAGE_NOACCESS, &dwOld);
-    s_scene.hHeld = held.get();
-    s_scene.hRaised = raised.get();
-    s_scene.dwCopyThread = GetCurrentThreadId();
+    if (!VirtualProtect(s_scene.m_pSource + kPageSize, kPageSize, PAGE_NOACCESS, &dwOld))
+        return "cannot lock the source's second page, error " + std::to_string(GetLastError());
+    s_scene.m_hHeld = held.get();
+    s_scene.m_hRaised = raised.get();
+    s_scene.m_dwCopyThread = GetCurrentThreadId();
 
     // Last in line: the guard, added when the copy starts, comes before it.
-    const PVOID pHandler = AddVectoredExceptionHandler(0, &OnTestException);
+    const VectoredHandler handler(AddVectoredExceptionHandler(0, &OnTestException));
     DWORD dwOther = 0;
     const ThreadHandle other(CreateThread(nullptr, 0, &OtherThread, nullptr, CREATE_SUSPENDED, &dwOther));
-    if (pHandler == nullptr || !other)
+    if (!handler || !other)
         return "cannot start the other thread, error " + std::to_string(GetLastError());
-    s_scene.dwOtherThread = dwOther;
+    s_scene.m_dwOtherThread = dwOther;
     ResumeThread(other.get());
 
     std::string wrong;
     if (!CopyIntoView(view.get(), pSource, 2 * kPageSize))
         wrong += "the copy failed; ";
     WaitForSingleObject(other.get(), kWaitMs);
-    if (!s_scene.bHeld)
+    if (!s_scene.m_bHeld)
         wrong += "the copy never reached the no-access page; ";
     if (std::memcmp(view.get(), pSource, 2 * kPageSize) != 0)
         wrong += "the view does not hold the source; ";
-    if (!s_scene.bSeenOnOther)
+    if (!s_scene.m_bSeenOnOther)
         wrong += "the other thread's exception did not reach its handler; ";
-    if (s_scene.nBlocksAfter != s_scene.nBlocksBefore)
+    if (s_scene.m_nBlocksAfter != s_scene.m_nBlocksBefore)
         wrong += "handling the other thread's exception allocated " +
-                 std::to_string(s_scene.nBlocksAfter - s_scene.nBlocksBefore) + " heap blocks; ";
+                 std::to_string(s_scene.m_nBlocksAfter - s_scene.m_nBlocksBefore) + " heap blocks; ";
     // The copy has ended: the copying thread's own exceptions pass too.
     RaiseInView();
-    if (!s_scene.bSeenOnCopier)
+    if (!s_scene.m_bSeenOnCopier)
         wrong += "after the copy, the copying thread's exception did not reach its handler; ";
-    RemoveVectoredExceptionHandler(pHandler);
-    VirtualFree(pSource, 0, MEM_RELEASE);
     return wrong;
 }
 
@@ -193,10 +197,11 @@ TEST(CopyIntoViewDeathTest, AnExceptionOnAnotherThreadDuringTheCopyGoesOnUntouch
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            // A wrong turn ends the process at once: no crash dialog on
-            // Windows, no debugger under Wine.
+            // No crash dialog on Windows to hold a process that took a
+            // wrong turn. (Under Wine, a fault while unwinding still prints
+            // the debugger's dump.)
             SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-            CloseHandle(CreateThread(nullptr, 0, &Watchdog, nullptr, 0, nullptr));
+            const ThreadHandle watchdog(CreateThread(nullptr, 0, &Watchdog, nullptr, 0, nullptr));
             const std::string wrong = PlayScene();
             std::fprintf(stderr, "%s\n", wrong.empty() ? "all as expected" : wrong.c_str());
             std::fflush(stderr);
