@@ -68,13 +68,19 @@ start_xvfb() {
     mv "$state/display.tmp" "$state/display"
 }
 
-# Sets owner to 1 when this call started the session (or took over a
-# forsaken one), 0 when it found one running. Holds the start lock on fd 9;
-# the caller closes it.
-enter() {
+# The lock that start and stop take, so that no run comes in between a
+# stop's last look at the users and its end of the session.
+lock() {
     mkdir -p "$state"
     exec 9>"$state/lock"
-    flock -w 300 9 || { echo "wine-session: $state/lock stayed held" >&2; exit 1; }
+    flock -w 330 9 || { echo "wine-session: $state/lock stayed held" >&2; exit 1; }
+}
+
+# Sets owner to 1 when this call started the session (or took over a
+# forsaken one), 0 when it found one running. Holds the lock; the caller
+# lets it go.
+enter() {
+    lock
     owner=0
     if ! xvfb_alive; then
         [ -f "$prefix/.ready" ] || create_prefix
@@ -105,6 +111,7 @@ leave() {
         # Runs that came in after this one go on in the session: wait for
         # them, bounded as a test is.
         flock -u 8
+        lock
         flock -x -w 300 8 ||
             echo "wine-session: the session is still in use after 300 s; stopping it" >&2
         stop_session
@@ -140,6 +147,7 @@ case $cmd in
         ;;
     stop)
         [ -f "$state/started" ] || exit 0
+        lock
         stop_session
         ;;
     *) echo "usage: $0 run|start|stop BUILD_DIR [--] [CMD...]" >&2; exit 2 ;;
