@@ -35,7 +35,8 @@ endif()
 
 if(KAV_UNDER_WINE)
     # Fixture that creates the Wine prefix and starts Xvfb before the Windows
-    # tests, and ends every Wine process and Xvfb after them.
+    # tests, and ends every Wine process and Xvfb after them: unless a session
+    # ran already (make run, the pictures), which is then left to its owner.
     set(KAV_SESSION ${CMAKE_SOURCE_DIR}/cmake/wine-session.sh)
     add_test(NAME wine_session_start COMMAND ${KAV_SESSION} start ${CMAKE_BINARY_DIR})
     add_test(NAME wine_session_stop COMMAND ${KAV_SESSION} stop ${CMAKE_BINARY_DIR})
