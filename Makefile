@@ -18,8 +18,14 @@ build: deps
 	done
 	@echo "built $(EXE)"
 
+# In a folder of its own inside the build tree, so that a dump named without
+# a folder lands there, not in the sources. Without a DISPLAY the program
+# runs on the build tree's Xvfb, where no one sees it (wine-run.sh says so).
+RUN_DIR := build/mingw/run
 run: build
-	KAV_USE_DISPLAY=1 cmake/wine-run.sh $(EXE)
+	@mkdir -p $(RUN_DIR)
+	@echo "Kavoster.exe runs in $(RUN_DIR): a dump named without a folder lands there"
+	@cd $(RUN_DIR) && KAV_USE_DISPLAY=1 "$(CURDIR)/cmake/wine-run.sh" "$(CURDIR)/$(EXE)"
 
 test: build
 	ctest --preset host

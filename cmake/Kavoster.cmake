@@ -1,8 +1,16 @@
 # Options and helpers shared by every folder.
 
-# Our own targets link this for the house warnings and definitions.
+# The house warnings, on their own for a target that must do without the
+# rest of kavoster_options (the page text benchmark, built without sanitizers).
+add_library(kavoster_warnings INTERFACE)
+target_compile_options(kavoster_warnings INTERFACE -Wall -Wextra -Werror -Wshadow)
+
+# Our own targets link this: the source root as the one include folder (every
+# header is included by its path from there, "memory/Capture.h"), the house
+# warnings and definitions, and the host build's sanitizers.
 add_library(kavoster_options INTERFACE)
-target_compile_options(kavoster_options INTERFACE -Wall -Wextra -Werror -Wshadow)
+target_include_directories(kavoster_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(kavoster_options INTERFACE kavoster_warnings)
 if(WIN32)
     target_compile_definitions(kavoster_options INTERFACE
         WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
@@ -27,7 +35,8 @@ endif()
 
 if(KAV_UNDER_WINE)
     # Fixture that creates the Wine prefix and starts Xvfb before the Windows
-    # tests, and ends every Wine process and Xvfb after them.
+    # tests, and ends every Wine process and Xvfb after them: unless a session
+    # ran already (make run, the pictures), which is then left to its owner.
     set(KAV_SESSION ${CMAKE_SOURCE_DIR}/cmake/wine-session.sh)
     add_test(NAME wine_session_start COMMAND ${KAV_SESSION} start ${CMAKE_BINARY_DIR})
     add_test(NAME wine_session_stop COMMAND ${KAV_SESSION} stop ${CMAKE_BINARY_DIR})

@@ -9,9 +9,11 @@ set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-win32)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER  i686-w64-mingw32-windres)
 
-# CMake keeps the compiler of a build tree's first configure. A tree made
-# with another one (the posix-thread variant, before) would go on with it
-# unseen, so stop and say what to do.
+# A build tree keeps the compiler of its first configure: CMake passes over
+# the one named above on later configures. This guards against a tree whose
+# compiler is not that one (configured before the name here last changed, or
+# by hand with another compiler), which would go on building with its own
+# unseen: stop and say what to do.
 set(kavCompilerInfo ${CMAKE_BINARY_DIR}/CMakeFiles/${CMAKE_VERSION}/CMakeCXXCompiler.cmake)
 if(EXISTS ${kavCompilerInfo})
     file(STRINGS ${kavCompilerInfo} kavCompilerLine REGEX "^set\\(CMAKE_CXX_COMPILER \"")

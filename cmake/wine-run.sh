@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs a Windows executable of a build tree under Wine, in that tree's test
-# session (see wine-session.sh). Used as CMAKE_CROSSCOMPILING_EMULATOR, so
+# Runs a Windows executable of a build tree under Wine, in that tree's
+# session (wine-session.sh run). Used as CMAKE_CROSSCOMPILING_EMULATOR, so
 # `ctest` and `add_custom_command` run Windows programs through it.
 # With KAV_USE_DISPLAY=1 the caller's own X display is kept (make run).
 set -eu
@@ -16,41 +16,30 @@ while [ ! -f "$dir/CMakeCache.txt" ]; do
 done
 build=$dir
 
-owner=0
-if ! [ -f "$build/wine/display" ] || ! kill -0 "$(cat "$build/wine/xvfb.pid" 2>/dev/null || echo 0)" 2>/dev/null; then
-    "$here/wine-session.sh" start "$build"
-    owner=1
+if [ "${KAV_WINE_SESSION:-}" != "$build" ]; then
+    export KAV_CALLER_DISPLAY="${DISPLAY:-}"
+    exec "$here/wine-session.sh" run "$build" -- "$here/wine-run.sh" "$exe" "$@"
 fi
-saved_display=${DISPLAY:-}
-eval "export $("$here/wine-session.sh" env "$build" | tr '\n' ' ')"
+
 if [ "${KAV_USE_DISPLAY:-0}" = 1 ]; then
-    if [ -n "$saved_display" ]; then
-        export DISPLAY="$saved_display"
+    if [ -n "${KAV_CALLER_DISPLAY:-}" ]; then
+        export DISPLAY="$KAV_CALLER_DISPLAY"
     else
         echo "wine-run: no DISPLAY; the program runs on the build tree's Xvfb ($DISPLAY), unseen" >&2
     fi
 fi
-export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 
 # The session's own processes (wineserver, services.exe, explorer.exe, ...)
 # start from the first program that needs them and keep its standard error
 # open for as long as they run. Were that the pipe ctest reads, the test would
 # not end before them, so the program writes its standard error to a file,
 # copied out once it has ended.
-run() {
-    if [ -t 2 ]; then
-        wine "$exe" "$@"
-        return
-    fi
-    err=$(mktemp "$build/wine/stderr.XXXXXX")
-    status=0
-    wine "$exe" "$@" 2>"$err" || status=$?
-    cat "$err" >&2
-    rm -f "$err"
-    return $status
-}
-
-rc=0
-run "$@" || rc=$?
-[ $owner = 0 ] || "$here/wine-session.sh" stop "$build"
-exit $rc
+if [ -t 2 ]; then
+    exec wine "$exe" "$@"
+fi
+err=$(mktemp "$build/wine/stderr.XXXXXX")
+status=0
+wine "$exe" "$@" 2>"$err" || status=$?
+cat "$err" >&2
+rm -f "$err"
+exit $status

@@ -1,48 +1,44 @@
 #!/bin/sh
-# Screenshots of the main dialog, its system menu and the about box, as
-# Kavoster.exe shows them under Wine, saved as PNGs under docs/.
+# The pictures of docs/, as Kavoster shows them under Wine: the main dialog,
+# its system menu, the about box and the hex view over a program's image.
 #
 #   scripts/screenshots.sh [BUILD_DIR]     (default: build/mingw)
 #
-# Runs in the build tree's Wine session (cmake/wine-session.sh): an Xvfb
-# display without a window manager, so Wine draws the window frames itself.
-# The about box is opened as a user opens it: a click on the window's icon
-# opens the system menu, and its last item is chosen with the keyboard.
+# Needs xdotool and ImageMagick's import, which the build and the tests do
+# not. Runs in the build tree's Wine session (cmake/wine-session.sh run): an
+# Xvfb display without a window manager, so Wine draws the window frames
+# itself. The about box is opened as a user opens it: a click on the window's
+# icon opens the system menu, and its last item is chosen with the keyboard.
+# The hex view is that of scripts/HexViewShot.cpp, over the tests' target
+# process, whose image sits at 0x00400000.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/mingw}" && pwd)
 exe=$build/app/Kavoster.exe
+shot=$build/scripts/hex_view_shot.exe
 out=$root/docs
-session=$root/cmake/wine-session.sh
 
-[ -f "$exe" ] || { echo "screenshots: no $exe; run make build first" >&2; exit 2; }
-for tool in xdotool import; do
-    command -v $tool >/dev/null || { echo "screenshots: $tool is missing (xdotool, imagemagick)" >&2; exit 2; }
-done
-
-owner=0
-if ! [ -f "$build/wine/display" ] || ! kill -0 "$(cat "$build/wine/xvfb.pid" 2>/dev/null || echo 0)" 2>/dev/null; then
-    "$session" start "$build"
-    owner=1
+if [ "${KAV_WINE_SESSION:-}" != "$build" ]; then
+    [ -f "$exe" ] || { echo "screenshots: no $exe; run make build first" >&2; exit 2; }
+    for tool in xdotool import; do
+        command -v $tool >/dev/null || { echo "screenshots: $tool is missing (xdotool, imagemagick)" >&2; exit 2; }
+    done
+    cmake --build "$build" --target hex_view_shot
+    exec "$root/cmake/wine-session.sh" run "$build" -- "$root/scripts/screenshots.sh" "$build"
 fi
-eval "export $("$session" env "$build" | tr '\n' ' ')"
-export WINEARCH=win32 WINEDEBUG=-all
 
-wine "$exe" &
-pid=$!
-
+pid=
 finish() {
-    kill "$pid" 2>/dev/null || true
-    [ $owner = 0 ] || "$session" stop "$build"
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
 }
 trap finish EXIT
 
-# The window of that name, once it is shown; at most 30 s.
+# The window whose name matches, once it is shown; at most 30 s.
 wait_window() {
     i=0
     while :; do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         i=$((i + 1))
         [ $i -le 150 ] || { echo "screenshots: no window \"$1\"" >&2; return 1; }
@@ -50,8 +46,23 @@ wait_window() {
     done
 }
 
+# Escape twice through the keyboard, to the window with the focus: a key sent
+# to a given window fails once the press has closed it, before the release
+# arrives. Then the program's end, at most 10 s.
+close_two() {
+    xdotool key Escape
+    sleep 0.5
+    xdotool key Escape
+    i=0
+    while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
+    ! kill -0 "$pid" 2>/dev/null || { echo "screenshots: $1 did not end" >&2; exit 1; }
+    pid=
+}
+
 mkdir -p "$out"
-main=$(wait_window Kavoster)
+wine "$exe" &
+pid=$!
+main=$(wait_window '^Kavoster$')
 sleep 1
 import -window "$main" "$out/main-dialog.png"
 
@@ -61,15 +72,16 @@ sleep 1
 import -window root -crop "$(xdotool getwindowgeometry --shell "$main" |
     awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END {printf "640x400+%d+%d", x, y}')" "$out/system-menu.png"
 xdotool key Up Return
-about=$(wait_window "About Kavoster")
+about=$(wait_window '^About Kavoster$')
 sleep 1
 import -window "$about" "$out/about-box.png"
+close_two Kavoster.exe
 
-# Through the keyboard, to the window with the focus: a key sent to a given
-# window fails once the press has closed it, before the release arrives.
-xdotool key Escape
-sleep 0.5
-xdotool key Escape
-i=0
-while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
-echo "saved $out/main-dialog.png $out/system-menu.png $out/about-box.png"
+wine "$shot" 60 &
+pid=$!
+view=$(wait_window ' Base address: 0x00400000$')
+sleep 1
+import -window "$view" "$out/hex-view.png"
+close_two hex_view_shot.exe
+
+echo "saved $out/main-dialog.png $out/system-menu.png $out/about-box.png $out/hex-view.png"
