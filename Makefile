@@ -27,9 +27,23 @@ run: build
 	@echo "Kavoster.exe runs in $(RUN_DIR): a dump named without a folder lands there"
 	@cd $(RUN_DIR) && KAV_USE_DISPLAY=1 "$(CURDIR)/cmake/wine-run.sh" "$(CURDIR)/$(EXE)"
 
+# The Windows suite runs once under each ANSI code page the program's texts
+# meet: 1252 (single-byte, Western), 1251 (single-byte, Cyrillic) and 932
+# (double-byte, Japanese). Wine takes the code page from the Unix locale of
+# each of its processes; the smoke test checks that the run got the code page
+# it names. One run after the other: each starts and ends the build tree's
+# Wine session. All three run even when one fails.
+CODE_PAGES := C.UTF-8:1252 ru_RU.UTF-8:1251 ja_JP.UTF-8:932
+
 test: build
 	ctest --preset host
-	ctest --preset mingw
+	@failed=""; \
+	for run in $(CODE_PAGES); do \
+	    locale=$${run%%:*}; cp=$${run##*:}; \
+	    echo "== Windows tests under code page $$cp (LC_ALL=$$locale)"; \
+	    LC_ALL=$$locale KAV_CODE_PAGE=$$cp ctest --preset mingw || failed="$$failed $$cp"; \
+	done; \
+	[ -z "$$failed" ] || { echo "Windows tests failed under code page:$$failed"; exit 1; }
 
 bench: build
 	cmake --build --preset host --target bench

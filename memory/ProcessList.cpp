@@ -32,12 +32,13 @@ std::string SelectedProcessLabel(const CComboBox& list)
 
     // Read whole, however long the box reports it: where it keeps its
     // entries in UTF-16 and we read them as ANSI, a double-byte code page
-    // makes it report more than the text has.
+    // makes it report more than the text has. And taken whole, however long
+    // it is: there a name that the snapshot cut in the middle of a character
+    // ends in a lone lead byte, which the box keeps as a character of two
+    // bytes, so the label comes back longer than it went in. The identifier
+    // stands at its head all the same.
     CString strLabel;
     if (list.GetLBText(nIndex, strLabel) == CB_ERR)
-        return std::string();
-    // Every entry of ours fits; anything longer was not put there by the fill.
-    if (static_cast<size_t>(strLabel.GetLength()) > kMaxProcessLabelLength)
         return std::string();
     return strLabel.Str();
 }

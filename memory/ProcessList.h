@@ -15,5 +15,7 @@ void FillProcessList(CComboBox& list);
 void FillProcessList(CComboBox& list, const SnapshotSteps& steps);
 
 // The whole text of the selected entry, or the empty text when none is
-// selected; never what was typed into the box's edit field.
+// selected; never what was typed into the box's edit field. The text is the
+// one the box gives back, which on a double-byte code page may be longer
+// than the longest label that went in (ProcessLabel.h).
 std::string SelectedProcessLabel(const CComboBox& list);

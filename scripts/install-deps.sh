@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, and does nothing
-# when all of them are present already. Run by `make build`, `make test` and
-# `make run`; needs root or sudo only when something is missing.
+# Installs the Debian packages and generates the locales that the build and
+# the tests need, and does nothing when all of them are present already. Run
+# by `make build`, `make test` and `make run`; needs root or sudo only when
+# something is missing.
 set -eu
 
 missing=""
@@ -26,11 +27,38 @@ need fonts-liberation           file /usr/share/fonts/truetype/liberation/Libera
 need clang                      have clang++
 need libclang-rt-14-dev         pkg libclang-rt-14-dev
 
-[ -z "$missing" ] && exit 0
+# `make test` runs the Windows tests under the ANSI code pages 1251 and 932
+# too, which Wine takes from these Unix locales.
+missing_locales=""
+for l in ru_RU.UTF-8 ja_JP.UTF-8; do
+    # However `locale -a` spells the charset: ja_JP.utf8, ja_JP.UTF-8.
+    locale -a 2>/dev/null | tr -d '-' | grep -qix "$(printf '%s' "$l" | tr -d '-')" ||
+        missing_locales="$missing_locales $l"
+done
+[ -z "$missing_locales" ] || need locales pkg locales
 
-echo "install-deps: installing:$missing"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
+
+# After the packages, as locale-gen comes with them.
+generate_locales() {
+    [ -n "$missing_locales" ] || return 0
+    echo "install-deps: generating locales:$missing_locales"
+    gen=/etc/locale.gen
+    for l in $missing_locales; do
+        line="$l ${l#*.}" # as locale.gen lists it: "ja_JP.UTF-8 UTF-8"
+        if grep -qx "# *$line" "$gen" 2>/dev/null; then
+            $SUDO sed -i "s/^# *$line\$/$line/" "$gen"
+        elif ! grep -qx "$line" "$gen" 2>/dev/null; then
+            printf '%s\n' "$line" | $SUDO tee -a "$gen" >/dev/null
+        fi
+    done
+    $SUDO locale-gen
+}
+
+[ -z "$missing" ] && { generate_locales; exit 0; }
+
+echo "install-deps: installing:$missing"
 export DEBIAN_FRONTEND=noninteractive
 case "$missing" in
     *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386 ;;
@@ -40,3 +68,4 @@ $SUDO apt-get update -q
 # fonts come that way.
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -q $missing
+generate_locales

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "memory/HexValue.h"
 #include "memory/ProcessLabel.h"
@@ -17,8 +18,8 @@ constexpr char kTitleFormat[] = "<%s> Base address: 0x%08X";
 // "<", "> Base address: 0x" and eight digits around the entry's text.
 constexpr size_t kTitleExtraLength = 1 + 18 + 8;
 static_assert(sizeof(kTitleFormat) - 1 - 2 - 4 + 8 == kTitleExtraLength);
-constexpr size_t kTitleSize = kMaxProcessLabelLength + kTitleExtraLength + 1;
-static_assert(kTitleSize == 300);
+// With the longest label that goes into the list, 299 characters.
+static_assert(kMaxProcessLabelLength + kTitleExtraLength == 299);
 
 } // namespace
 
@@ -31,10 +32,12 @@ void MainDialog::ShowHexView()
     if (!ParseHexValue(m_strBase, base))
         return;
 
+    // Room for the whole entry as the list gives it back, which on a
+    // double-byte code page can be longer than the longest label: a title
+    // cut short would lose the base address at its end.
     const std::string entry = SelectedProcessLabel(m_cbProcess);
-    // Every entry of the list fits; a longer text would be cut, never overrun.
-    char szTitle[kTitleSize];
-    std::snprintf(szTitle, sizeof szTitle, kTitleFormat, entry.c_str(), static_cast<unsigned int>(base));
+    std::vector<char> title(entry.size() + kTitleExtraLength + 1);
+    std::snprintf(title.data(), title.size(), kTitleFormat, entry.c_str(), static_cast<unsigned int>(base));
 
     CapturedBlock block = CaptureSelectedRange();
     if (!block)
@@ -43,7 +46,7 @@ void MainDialog::ShowHexView()
     HexViewDialog view;
     view.m_pData = block.m_pData.get();
     view.m_nSize = block.m_nCount;
-    view.m_pszTitle = szTitle;
+    view.m_pszTitle = title.data();
     // However the window was closed, the command goes on alike.
     view.DoModal();
     block.m_pData.reset();

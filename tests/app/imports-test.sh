@@ -9,6 +9,8 @@
 # runtime (MSYS2's links winpthreads, which imports Vista's GetTickCount64)
 # is checked for its DLLs only.
 set -eu
+# objdump's words are read below: in English, whatever the host's language.
+export LC_ALL=C
 objdump=$1
 exe=$2
 dlls_only=${3:-}

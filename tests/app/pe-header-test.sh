@@ -6,6 +6,8 @@
 # information, which sits in Kavoster.debug beside it.
 #   pe-header-test.sh OBJDUMP KAVOSTER_EXE
 set -eu
+# objdump's words are read below: in English, whatever the host's language.
+export LC_ALL=C
 objdump=$1
 exe=$2
 header=$("$objdump" -p "$exe")

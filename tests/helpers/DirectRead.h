@@ -60,6 +60,15 @@ inline std::string SystemText(DWORD code)
     return pszMessage != nullptr ? std::string(pszMessage) : std::string();
 }
 
+// Whether the system's texts are in English for this user: only then are
+// their words known to a test. Under Wine the language follows the Unix
+// locale: LC_ALL=ru_RU.UTF-8 gives Russian words in code page 1251,
+// LC_ALL=ja_JP.UTF-8 Japanese ones in 932.
+inline bool SystemTextsAreEnglish()
+{
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH;
+}
+
 // The status line after a read that failed with `code`.
 inline std::string ReadErrorStatus(DWORD code)
 {

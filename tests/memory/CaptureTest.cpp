@@ -118,9 +118,9 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
         EXPECT_FALSE(block);
         EXPECT_EQ(block.m_nCount, 0u);
     }
-    // The system's text goes in untrimmed, line end and all: Wine's own
-    // words under Wine, Windows' in the user's language on Windows.
-    if (bWine)
+    // The system's text goes in untrimmed, line end and all, in the user's
+    // language: Wine's English words are known here.
+    if (bWine && SystemTextsAreEnglish())
     {
         EXPECT_EQ(ReadErrorStatus(ERROR_NOACCESS), "Error - ReadProcessMemory:\nNo access to memory location.\r\n");
     }

@@ -1,5 +1,6 @@
 #include "memory/LastError.h"
 
+#include "DirectRead.h"
 #include "WineOrWindows.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,9 @@ struct FencedArea
     }
 };
 
-// The texts are the system's own: Wine has its words, Windows its words in
-// the user's language, which are known here for English.
+// The texts are the system's own, in the user's language: what FormatMessageA
+// gives for the code, in the ANSI code page. Their words are known here for
+// English only, and differ between Wine and Windows.
 TEST(FormatLastError, GivesTheSystemsTextForTheLastErrorUntrimmed)
 {
     const struct
@@ -50,20 +52,17 @@ TEST(FormatLastError, GivesTheSystemsTextForTheLastErrorUntrimmed)
          "Only part of a ReadProcessMemory or WriteProcessMemory request was completed.\r\n"},
     };
     const bool bWine = RunsOnWine();
-    const bool bEnglish = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH;
+    const bool bEnglish = SystemTextsAreEnglish();
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(testing::Message() << "case " << i << ", code " << cases[i].m_dwCode);
         FencedArea area;
         SetLastError(cases[i].m_dwCode);
         FormatLastError(area.m_szText);
-        if (bWine)
+        EXPECT_EQ(std::string(area.m_szText), SystemText(cases[i].m_dwCode));
+        if (bEnglish)
         {
-            EXPECT_STREQ(area.m_szText, cases[i].m_pszWine);
-        }
-        else if (bEnglish)
-        {
-            EXPECT_STREQ(area.m_szText, cases[i].m_pszWindowsEnglish);
+            EXPECT_STREQ(area.m_szText, bWine ? cases[i].m_pszWine : cases[i].m_pszWindowsEnglish);
         }
         const std::string text = area.m_szText;
         EXPECT_TRUE(text.size() > 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << "trimmed: " << text;

@@ -351,15 +351,20 @@ TEST(SelectedProcessLabel, IsAnEntrysWholeTextOrEmptyNeverWhatWasTyped)
     EXPECT_EQ(SelectedProcessLabel(list), "");
 }
 
-TEST(SelectedProcessLabel, AnEntryLongerThanAnyLabelIsRefused)
+// On a double-byte code page a label can come back longer than any that went
+// in (the hex view's tests show one); whatever the list holds is taken whole.
+TEST(SelectedProcessLabel, AnEntryLongerThanAnyLabelIsTakenWhole)
 {
     ListWindow window;
-    const std::string longest(kMaxProcessLabelLength, 'L');
-    const std::string longer(kMaxProcessLabelLength + 1, 'M');
-    window.List().AddString(longest.c_str());
-    window.List().AddString(longer.c_str());
-    window.List().SetCurSel(0);
-    EXPECT_EQ(SelectedProcessLabel(window.List()), longest);
-    window.List().SetCurSel(1);
-    EXPECT_EQ(SelectedProcessLabel(window.List()), "");
+    const std::string entries[] = {std::string(kMaxProcessLabelLength, 'L'),
+                                   std::string(kMaxProcessLabelLength + 1, 'M'),
+                                   std::string(2 * kMaxProcessLabelLength + 1, 'N')};
+    for (const std::string& entry : entries)
+        window.List().AddString(entry.c_str());
+    for (int i = 0; i < static_cast<int>(std::size(entries)); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "entry " << i << ", " << entries[i].size() << " characters");
+        window.List().SetCurSel(i);
+        EXPECT_EQ(SelectedProcessLabel(window.List()), entries[i]);
+    }
 }

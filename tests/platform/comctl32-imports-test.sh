@@ -4,6 +4,8 @@
 # framework asks for it.
 #   comctl32-imports-test.sh OBJDUMP EXE
 set -eu
+# objdump's words are read below: in English, whatever the host's language.
+export LC_ALL=C
 objdump=$1
 exe=$2
 

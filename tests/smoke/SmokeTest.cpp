@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 TEST(Toolchain, BuildsThirtyTwoBitCodeForWindowsAndSixtyFourForTheHost)
 {
 #ifdef _WIN32
@@ -8,3 +15,21 @@ TEST(Toolchain, BuildsThirtyTwoBitCodeForWindowsAndSixtyFourForTheHost)
     EXPECT_EQ(sizeof(void*), 8u);
 #endif
 }
+
+#ifdef _WIN32
+// `make test` runs the Windows suite once for each ANSI code page it names in
+// KAV_CODE_PAGE. Wine takes the code page from the Unix locale of each of its
+// processes (LC_ALL), and the programs a test starts inherit it: this shows
+// that the run got the one it was meant for. Without KAV_CODE_PAGE any code
+// page is the right one.
+TEST(System, RunsUnderTheAnsiCodePageTheRunNames)
+{
+    const UINT nCodePage = ::GetACP();
+    std::printf("ANSI code page %u\n", nCodePage);
+    const char* pszNamed = std::getenv("KAV_CODE_PAGE");
+    if (pszNamed != nullptr && *pszNamed != '\0')
+    {
+        EXPECT_EQ(nCodePage, std::strtoul(pszNamed, nullptr, 10)) << "KAV_CODE_PAGE=" << pszNamed;
+    }
+}
+#endif

@@ -1,14 +1,16 @@
 // Labels read back from the main dialog's own process list. The dialog is a
 // Unicode window, so a label goes in as ANSI, is kept as UTF-16 and comes
-// back as ANSI: what the commands get must be the bytes that went in.
+// back as ANSI: what the commands get is the ANSI code page's own round trip
+// of the bytes that went in.
 //
-// Under Wine the prefix's ANSI code page is 1252, single-byte: every byte
-// 0x80-0xFF is one character there and round-trips. On a double-byte code
+// On a single-byte code page (1252, 1251) every byte 0x80-0xFF is one
+// character and the label comes back byte for byte. On a double-byte code
 // page (932, 936, 949, 950) a lone lead byte is no character at all, so the
-// high-byte name is made of the characters that code page has; and there
-// Windows reports CB_GETLBTEXTLEN above the text's length (each UTF-16 unit
-// counted as two bytes), which Wine does not: the last case reports as
-// Windows does there.
+// high-byte name is made of the characters that code page has; and some of
+// those come back as other bytes (932: see NameAsCodePage932GivesItBack).
+// There Windows also reports CB_GETLBTEXTLEN above the text's length (each
+// UTF-16 unit counted as two bytes), which Wine does not: the last case
+// reports as Windows does there.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AnsiCodePage.h"
 #include "CommandsFixture.h"
 #include "DialogSteps.h"
 #include "memory/ProcessLabel.h"
@@ -24,12 +27,6 @@
 
 namespace
 {
-
-bool IsDoubleByteCodePage()
-{
-    CPINFO info{};
-    return ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1;
-}
 
 // Bytes 0x80 to 0xFF as characters of this system's ANSI code page.
 std::string HighByteName()
@@ -55,6 +52,26 @@ std::string HighByteName()
     return name;
 }
 
+// What 932 gives back for HighByteName, Wine and Windows alike: its rows
+// 0xED and 0xEE (NEC's selection of IBM's characters) hold characters that
+// rows 0xFA and 0xFB (IBM's own) hold too, and a character goes back to ANSI
+// as IBM's code. Every other character of the name comes back as it went in.
+std::string NameAsCodePage932GivesItBack(std::string name)
+{
+    const struct
+    {
+        const char* m_pszIn;
+        const char* m_pszBack;
+    } twins[] = {{"\xED\xA1", "\xFA\xBD"}, {"\xEE\xA1", "\xFB\xBD"}};
+    for (const auto& twin : twins)
+    {
+        const size_t at = name.find(twin.m_pszIn);
+        if (at != std::string::npos)
+            name.replace(at, 2, twin.m_pszBack);
+    }
+    return name;
+}
+
 // Reports each entry's length doubled, as Windows does where the box keeps
 // UTF-16 and a double-byte code page reads it; the text itself is the box's.
 // An ANSI procedure, so that it stands where the system turns the ANSI
@@ -72,7 +89,7 @@ LRESULT CALLBACK OverReportLength(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
 
 } // namespace
 
-TEST(MainDialog, TheProcessListGivesEveryLabelBackByteForByteWithItsIdentifier)
+TEST(MainDialog, TheProcessListGivesEveryLabelBackAsTheCodePageKeepsItWithItsIdentifier)
 {
     const struct
     {
@@ -114,8 +131,21 @@ TEST(MainDialog, TheProcessListGivesEveryLabelBackByteForByteWithItsIdentifier)
             {
                 EXPECT_GT(nReported, static_cast<int>(label.size())) << "the length was not reported over";
             }
-            EXPECT_EQ(read.size(), label.size());
-            EXPECT_EQ(read, label);
+            if (!IsDoubleByteCodePage())
+            {
+                EXPECT_EQ(read.size(), label.size());
+                EXPECT_EQ(read, label);
+            }
+            else
+            {
+                const std::string expected = AnsiRoundTrip(label);
+                if (::GetACP() == 932)
+                {
+                    EXPECT_EQ(expected, FormatProcessLabel(c.dwId, NameAsCodePage932GivesItBack(c.name).c_str()));
+                }
+                EXPECT_EQ(read.size(), expected.size());
+                EXPECT_EQ(read, expected);
+            }
             uint32_t dwId = 0;
             EXPECT_TRUE(ParseProcessLabel(read.c_str(), dwId));
             EXPECT_EQ(dwId, c.dwId);

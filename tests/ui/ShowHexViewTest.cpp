@@ -1,9 +1,11 @@
 // "HexView" in the main dialog: a real target, the real button, the real
 // hex view window over the main dialog.
+#include <cstdio>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include "AnsiCodePage.h"
 #include "CommandsFixture.h"
 #include "DirectRead.h"
 #include "EndedProcess.h"
@@ -70,6 +72,27 @@ bool PressHexView(
     return RunMainDialog(dialog, steps);
 }
 
+// A file name of 259 bytes that ends in the lead byte of a character of two:
+// 129 whole characters and the first byte of a 130th. On a single-byte code
+// page the same bytes are 259 characters.
+std::string NameEndingInACutCharacter()
+{
+    char lead = '\x81';
+    for (int nByte = 0x81; nByte <= 0xFE; ++nByte)
+    {
+        if (::IsDBCSLeadByte(static_cast<BYTE>(nByte)))
+        {
+            lead = static_cast<char>(nByte);
+            break;
+        }
+    }
+    std::string name;
+    for (int i = 0; i < 129; ++i)
+        name += {lead, '\xA1'};
+    name += lead;
+    return name;
+}
+
 } // namespace
 
 TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase)
@@ -121,6 +144,43 @@ TEST(ShowHexView, TitlesTheWindowWithTheLongestLabelWhole)
     EXPECT_EQ(expected.size(), 299u);
     EXPECT_EQ(seen.title.size(), expected.size());
     EXPECT_EQ(seen.title, expected);
+}
+
+// On a double-byte code page a name that fills a process entry can end in
+// the lead byte of a character cut in two: Windows' snapshot cuts the name
+// at 259 bytes wherever that falls. (Wine's never does: a Unix file name has
+// at most 255 bytes of UTF-8, which never make more bytes in an ANSI code
+// page, so the entry here is made as Windows' would be.) The list keeps the
+// lone lead byte as a character of its own, which comes back as two bytes,
+// so the label is one byte longer than the longest that goes in; the command
+// takes it whole, and the title holds it and the base address after it.
+TEST(ShowHexView, TakesALabelWhoseNameEndsInACharacterCutInTwo)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const std::string label = FormatProcessLabel(target.Id(), NameEndingInACutCharacter().c_str());
+    ASSERT_EQ(label.size(), 272u);
+    const std::string kept = AnsiRoundTrip(label);
+    std::printf("ANSI code page %u; the label comes back with %zu bytes\n", ::GetACP(), kept.size());
+    if (!IsDoubleByteCodePage())
+    {
+        // Every byte is a character: the label comes back as it went in.
+        EXPECT_EQ(kept, label);
+    }
+    else if (::GetACP() == 932)
+    {
+        // The lone lead byte comes back as 932's default character, "\x81\x45".
+        EXPECT_EQ(kept, label.substr(0, 271) + "\x81\x45");
+    }
+
+    MainDialog dialog;
+    OpenView seen;
+    ASSERT_TRUE(PressHexView(dialog, seen, [&] { SetProcessEntries(dialog, {label}); }));
+    ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
+    const std::string expected = "<" + kept + "> Base address: 0x00400000";
+    EXPECT_EQ(seen.title.size(), expected.size());
+    EXPECT_EQ(seen.title, expected);
+    EXPECT_EQ(seen.status, "Dump complite...");
 }
 
 // The window pages through a copy: the process is not read again, and the

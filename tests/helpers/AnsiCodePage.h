@@ -1,0 +1,31 @@
+// What the system's ANSI code page does to the program's 8-bit texts. Our
+// windows are Unicode: an ANSI text set on one is kept as UTF-16 and read back
+// as ANSI, so what comes back is the code page's own round trip. On a
+// single-byte code page that is the text as it went in; on a double-byte one
+// (932, 936, 949, 950) not always.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+inline bool IsDoubleByteCodePage()
+{
+    CPINFO info{};
+    return ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1;
+}
+
+// `text` turned into UTF-16 and back with the ANSI code page, as a Unicode
+// window keeps and gives it.
+inline std::string AnsiRoundTrip(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    const int cchWide = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(cchWide), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), cchWide);
+    const int cbBack = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), cchWide, nullptr, 0, nullptr, nullptr);
+    std::string back(static_cast<size_t>(cbBack), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), cchWide, back.data(), cbBack, nullptr, nullptr);
+    return back;
+}
