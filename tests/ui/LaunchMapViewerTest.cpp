@@ -1,5 +1,5 @@
 // "VmMap" in the main dialog: a stand-in viewer that records its command
-// line, found where the program looks for it (beside itself, in the system
+// line and which copy of it ran, found where the program looks for it (beside itself, in the system
 // folders, on the search path), or not found: nowhere, or only where the
 // program must never look, the current folder.
 #include <gtest/gtest.h>
@@ -15,6 +15,20 @@
 
 namespace
 {
+
+// The path of the copy that wrote `record`, in the case the system gives it
+// (its file names are not case-sensitive): "(not started)" when none did.
+std::string Lowered(std::string path)
+{
+    ::CharLowerBuffA(path.data(), static_cast<DWORD>(path.size()));
+    return path;
+}
+
+std::string RecordedCopy(const std::string& record)
+{
+    const std::optional<std::string> path = RecordedViewerPath(record);
+    return path ? Lowered(*path) : "(not started)";
+}
 
 std::string EnvironmentText(const char* pszName)
 {
@@ -62,10 +76,13 @@ public:
     std::string Record() const { return m_folder.File("record.txt"); }
     const std::string& Path() const { return m_folder.Path(); }
     std::string File(const std::string& name) const { return m_folder.File(name); }
+    // Where the copy on the search path lies, lowered as RecordedCopy gives it.
+    std::string CopyOnTheSearchPath() const { return Lowered(m_pathFolder.File(kMapViewerName)); }
     void Forget() const
     {
         ::DeleteFileA(Record().c_str());
         ::DeleteFileA((Record() + kMapViewerIdSuffix).c_str());
+        ::DeleteFileA((Record() + kMapViewerPathSuffix).c_str());
     }
 
 private:
@@ -123,6 +140,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     ASSERT_TRUE(folder.IsReady()) << "cannot copy " << MapViewerStandInPath() << ", error " << ::GetLastError();
     MainDialog dialog;
     std::vector<std::optional<std::string>> recorded;
+    std::vector<std::string> copies;
     std::vector<std::string> statuses;
     unsigned before = 0, after = 0;
     // One start before counting, for whatever the system keeps after a first
@@ -148,6 +166,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
             })
             .Then([&] {
                 recorded.push_back(WaitForRecord(folder.Record(), 10000));
+                copies.push_back(RecordedCopy(folder.Record()));
                 statuses.push_back(StatusText(dialog));
                 folder.Forget();
             });
@@ -160,6 +179,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     {
         SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].entry);
         EXPECT_EQ(recorded[c].value_or("(not started)"), cases[c].commandLine);
+        EXPECT_EQ(copies[c], folder.CopyOnTheSearchPath());
         EXPECT_EQ(statuses[c], "Dump complite...");
     }
     EXPECT_EQ(after, before) << "handles kept after starting the viewer";
@@ -235,6 +255,7 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
     ::GetExitCodeProcess(process.get(), &dwExit);
     EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
     EXPECT_EQ(WaitForRecord(record, 5000).value_or("(not started)"), "\"14 VMMap.exe\" 420");
+    EXPECT_EQ(RecordedCopy(record), Lowered(programFolder.File(kMapViewerName)));
 }
 
 // Runs only inside the copy that the test above starts.
@@ -283,6 +304,9 @@ TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder
         EXPECT_EQ(*status, c.bStarts ? "earlier text" : "Failed to execute VMMAP");
         const std::optional<std::string> recorded = WaitForRecord(folder.Record(), c.bStarts ? 10000 : 2000);
         EXPECT_EQ(recorded.value_or("(not started)"), c.bStarts ? "\"14 VMMap.exe\" 420" : "(not started)");
+        // Never the copy in the current folder, nor the one under "sub".
+        EXPECT_EQ(RecordedCopy(folder.Record()),
+                  c.bStarts ? Lowered(viewerFolder.File(kMapViewerName)) : "(not started)");
     }
 }
 
