@@ -4,6 +4,7 @@
 // the main dialog's launch tests.
 #include "memory/MapViewer.h"
 
+#include "DrivePlaces.h"
 #include "MapViewerRecord.h"
 #include "TestFiles.h"
 #include "WineOrWindows.h"
@@ -65,70 +66,17 @@ private:
     bool m_bSet = false;
 };
 
-// Wine's prefix as a Windows path ("Z:\...\prefix"), where a real folder in
-// dosdevices serves as a drive ("k:") or, under "unc", as a share; empty on
-// Windows.
-std::string WineDevices()
-{
-    const char* pszPrefix = std::getenv("WINEPREFIX");
-    if (!RunsOnWine() || pszPrefix == nullptr)
-        return std::string();
-    std::string path = std::string("Z:") + pszPrefix + "\\dosdevices";
-    for (char& ch : path)
-        ch = ch == '/' ? '\\' : ch;
-    return path;
-}
-
-// A drive letter whose root is a folder of its own, holding the viewer: on
-// Wine a folder in the prefix's dosdevices, on Windows a SUBST drive
-// (DefineDosDevice) of a temporary folder.
-class DriveRoot
+// A file removed when the owner goes.
+class DeletedFile
 {
 public:
-    DriveRoot()
-    {
-        const DWORD dwDrives = ::GetLogicalDrives();
-        for (char chLetter = 'K'; chLetter <= 'Y' && m_strRoot.empty(); ++chLetter)
-        {
-            if ((dwDrives & (1u << (chLetter - 'A'))) != 0)
-                continue;
-            const std::string device = std::string(1, chLetter) + ":";
-            if (!WineDevices().empty())
-            {
-                m_strWineFolder = WineDevices() + "\\" + static_cast<char>(chLetter | 0x20) + ":";
-                if (!::CreateDirectoryA(m_strWineFolder.c_str(), nullptr))
-                {
-                    m_strWineFolder.clear();
-                    continue;
-                }
-            }
-            else if (!m_target.IsReady() || !::DefineDosDeviceA(0, device.c_str(), m_target.Path().c_str()))
-                continue;
-            m_strRoot = device + "\\";
-        }
-        m_bReady = !m_strRoot.empty() && PutViewer(m_strRoot + kMapViewerName);
-    }
-    ~DriveRoot()
-    {
-        if (m_strRoot.empty())
-            return;
-        ::DeleteFileA((m_strRoot + kMapViewerName).c_str());
-        if (!m_strWineFolder.empty())
-            ::RemoveDirectoryA(m_strWineFolder.c_str());
-        else
-            ::DefineDosDeviceA(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, m_strRoot.substr(0, 2).c_str(),
-                               m_target.Path().c_str());
-    }
-    DriveRoot(const DriveRoot&) = delete;
-    DriveRoot& operator=(const DriveRoot&) = delete;
-    bool IsReady() const { return m_bReady; }
-    const std::string& Root() const { return m_strRoot; } // "K:\"
+    explicit DeletedFile(std::string path) : m_strPath(std::move(path)) {}
+    ~DeletedFile() { ::DeleteFileA(m_strPath.c_str()); }
+    DeletedFile(const DeletedFile&) = delete;
+    DeletedFile& operator=(const DeletedFile&) = delete;
 
 private:
-    TempFolder m_target;
-    std::string m_strWineFolder;
-    std::string m_strRoot;
-    bool m_bReady = false;
+    std::string m_strPath;
 };
 
 // A network share that holds the viewer: on Wine a folder under the prefix's
@@ -333,6 +281,8 @@ TEST(MapViewer, FindsTheViewerInTheFirstPlaceThatHoldsIt)
         ASSERT_TRUE(PutViewer(viewer)) << viewer << ", error " << ::GetLastError();
     const DriveRoot drive;
     ASSERT_TRUE(drive.IsReady()) << "no drive letter could be given a root of its own";
+    ASSERT_TRUE(PutViewer(drive.Root() + kMapViewerName));
+    const DeletedFile driveViewer(drive.Root() + kMapViewerName);
     const Share share(b);
     const LongFolder longFolder(root.Path());
     ASSERT_TRUE(longFolder.IsReady()) << "error " << ::GetLastError();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "CommandsFixture.h"
+#include "DrivePlaces.h"
 #include "EndedProcess.h"
 #include "MapViewerRecord.h"
 #include "ProcessUsage.h"
@@ -223,39 +224,71 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
 
 // The first place the system looks is the folder of the program itself. A
 // copy of this test exe, with the viewer beside it, run from a folder
-// without one, must find it there.
+// without one, must find it there: in a folder, at a drive's root (whose
+// folder once lost its backslash, "E:"), and in a folder whose name ends in
+// 0x5C ("表" in 932, where the byte is the character's second; "•" and a
+// backslash in 1252).
 TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
 {
-    const TempFolder programFolder;
+    const TempFolder folder;
     const TempFolder currentFolder;
-    ASSERT_TRUE(programFolder.IsReady() && currentFolder.IsReady());
+    const DriveRoot drive;
+    ASSERT_TRUE(folder.IsReady() && currentFolder.IsReady());
+    ASSERT_TRUE(drive.IsReady()) << "no drive letter could be given a root of its own";
+    const std::string doubleByte = folder.File("\x95\x5C");
+    ASSERT_TRUE(::CreateDirectoryA(doubleByte.c_str(), nullptr)) << "error " << ::GetLastError();
+    const bool bPairs = ::IsDBCSLeadByte(0x95) != FALSE;
+    const struct
+    {
+        const char* pszWhat;
+        std::string programFolder; // where the copy and the viewer go, with its separator
+    } cases[] = {
+        {"a folder", folder.Path() + "\\"},
+        {"a drive's root", drive.Root()},
+        {"a folder whose name ends in 0x5C", bPairs ? doubleByte + "\\" : doubleByte},
+    };
     char szSelf[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
-    const std::string copy = programFolder.File("program.exe");
-    ASSERT_TRUE(::CopyFileA(szSelf, copy.c_str(), FALSE)) << "error " << ::GetLastError();
-    ASSERT_TRUE(PlaceMapViewer(programFolder.Path())) << "error " << ::GetLastError();
     const std::string record = currentFolder.File("record.txt");
+    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const std::string copy = c.programFolder + "program.exe";
+        const std::string viewer = c.programFolder + kMapViewerName;
+        ASSERT_TRUE(::CopyFileA(szSelf, copy.c_str(), FALSE)) << copy << ", error " << ::GetLastError();
+        ASSERT_TRUE(::CopyFileA(MapViewerStandInPath().c_str(), viewer.c_str(), FALSE)) << "error " << ::GetLastError();
 
-    std::string commandLine = "\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*";
-    ::SetEnvironmentVariableA(kMapViewerRecordVariable, record.c_str());
-    ::SetEnvironmentVariableA("KAV_IN_A_COPY", "1");
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    const BOOL bStarted = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                           currentFolder.Path().c_str(), &startup, &started);
-    ::SetEnvironmentVariableA("KAV_IN_A_COPY", nullptr);
-    ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
-    ASSERT_TRUE(bStarted) << "error " << ::GetLastError();
-    const ProcessHandle process(started.hProcess);
-    const ThreadHandle thread(started.hThread);
-    if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
-        ::TerminateProcess(process.get(), 99);
-    DWORD dwExit = 0;
-    ::GetExitCodeProcess(process.get(), &dwExit);
-    EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
-    EXPECT_EQ(WaitForRecord(record, 5000).value_or("(not started)"), "\"14 VMMap.exe\" 420");
-    EXPECT_EQ(RecordedCopy(record), Lowered(programFolder.File(kMapViewerName)));
+        std::string commandLine = "\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*";
+        ::SetEnvironmentVariableA(kMapViewerRecordVariable, record.c_str());
+        ::SetEnvironmentVariableA("KAV_IN_A_COPY", "1");
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        const BOOL bStarted = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                               currentFolder.Path().c_str(), &startup, &started);
+        ::SetEnvironmentVariableA("KAV_IN_A_COPY", nullptr);
+        ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
+        EXPECT_TRUE(bStarted) << "error " << ::GetLastError();
+        if (bStarted)
+        {
+            const ProcessHandle process(started.hProcess);
+            const ThreadHandle thread(started.hThread);
+            if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
+                ::TerminateProcess(process.get(), 99);
+            ::WaitForSingleObject(process.get(), 5000);
+            DWORD dwExit = 0;
+            ::GetExitCodeProcess(process.get(), &dwExit);
+            EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
+            EXPECT_EQ(WaitForRecord(record, 5000).value_or("(not started)"), "\"14 VMMap.exe\" 420");
+            EXPECT_EQ(RecordedCopy(record), Lowered(viewer));
+        }
+        ::DeleteFileA(record.c_str());
+        ::DeleteFileA((record + kMapViewerIdSuffix).c_str());
+        ::DeleteFileA((record + kMapViewerPathSuffix).c_str());
+        ::DeleteFileA(copy.c_str());
+        ::DeleteFileA(viewer.c_str());
+    }
 }
 
 // Runs only inside the copy that the test above starts.
