@@ -1,6 +1,7 @@
 #include "platform/CWinApp.h"
 
 #include "platform/CString.h"
+#include "platform/PathText.h"
 
 namespace
 {
@@ -49,8 +50,7 @@ const char* CWinApp::AppName()
             char szPath[MAX_PATH + 1] = {};
             ::GetModuleFileNameA(m_hInstance, szPath, MAX_PATH);
             std::string name = szPath;
-            if (const size_t slash = name.find_last_of("\\/"); slash != std::string::npos)
-                name.erase(0, slash + 1);
+            name.erase(0, AfterLastSeparator(name));
             if (const size_t dot = name.find_last_of('.'); dot != std::string::npos)
                 name.erase(dot);
             m_strAppName = name;

@@ -86,6 +86,9 @@ using MappedViewTraits = ClosedBy<void*, &UnmapViewOfFile>;
 // Buffers from LocalAlloc, and those that FormatMessage allocates for its text.
 using LocalMemoryTraits = ClosedBy<HLOCAL, &LocalFree>;
 
+// A DLL that the program loads itself, given back with FreeLibrary.
+using LoadedModuleTraits = ClosedBy<HMODULE, &FreeLibrary>;
+
 using ProcessHandle = UniqueOwner<NullHandleTraits>;
 using ThreadHandle = UniqueOwner<NullHandleTraits>;
 using TokenHandle = UniqueOwner<NullHandleTraits>;
@@ -96,3 +99,4 @@ using FileHandle = UniqueOwner<InvalidHandleTraits>;
 using SnapshotHandle = UniqueOwner<InvalidHandleTraits>;
 using MappedView = UniqueOwner<MappedViewTraits>;
 using LocalMemory = UniqueOwner<LocalMemoryTraits>;
+using LoadedModule = UniqueOwner<LoadedModuleTraits>;

@@ -2,6 +2,8 @@
 
 #include "platform/Handle.h"
 
+#include <string>
+
 namespace
 {
 
@@ -11,6 +13,56 @@ constexpr char kLabelFormat[] = "Kavoster v. %u.%u.%u.%u";
 // at most five digits ("65535"), and the terminator.
 constexpr size_t kLongestLabel = (sizeof(kLabelFormat) - 1) - 4 * 2 + 4 * 5 + 1;
 static_assert(kLongestLabel <= 64, "the version label must fit its 64-character buffer");
+
+// The three calls of version.dll that the read needs. version.dll is not one
+// of the system's known DLLs: imported, or loaded by its bare name, it would
+// be taken from the program's own folder first, and whatever lay there would
+// run with our rights. So it is loaded when the version is read, by its full
+// path in the system folder.
+class VersionLibrary
+{
+public:
+    VersionLibrary()
+    {
+        char szFolder[MAX_PATH] = {};
+        const UINT nLength = ::GetSystemDirectoryA(szFolder, MAX_PATH);
+        if (nLength == 0 || nLength >= MAX_PATH)
+            return;
+        m_module.reset(::LoadLibraryA((std::string(szFolder, nLength) + "\\version.dll").c_str()));
+        m_pfnSize = Function<SizeCall>("GetFileVersionInfoSizeA");
+        m_pfnInfo = Function<InfoCall>("GetFileVersionInfoA");
+        m_pfnQuery = Function<QueryCall>("VerQueryValueA");
+    }
+
+    explicit operator bool() const { return m_pfnSize && m_pfnInfo && m_pfnQuery; }
+
+    DWORD GetFileVersionInfoSizeA(const char* pszPath, DWORD* pdwHandle) const { return m_pfnSize(pszPath, pdwHandle); }
+    BOOL GetFileVersionInfoA(const char* pszPath, DWORD dwHandle, DWORD dwSize, void* pData) const
+    {
+        return m_pfnInfo(pszPath, dwHandle, dwSize, pData);
+    }
+    BOOL VerQueryValueA(const void* pBlock, const char* pszSubBlock, void** ppBuffer, UINT* pnLength) const
+    {
+        return m_pfnQuery(pBlock, pszSubBlock, ppBuffer, pnLength);
+    }
+
+private:
+    using SizeCall = DWORD(WINAPI*)(LPCSTR, LPDWORD);
+    using InfoCall = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
+    using QueryCall = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
+
+    template <typename Call>
+    Call Function(const char* pszName) const
+    {
+        return m_module ? reinterpret_cast<Call>(reinterpret_cast<void*>(::GetProcAddress(m_module.get(), pszName)))
+                        : nullptr;
+    }
+
+    LoadedModule m_module;
+    SizeCall m_pfnSize = nullptr;
+    InfoCall m_pfnInfo = nullptr;
+    QueryCall m_pfnQuery = nullptr;
+};
 
 } // namespace
 
@@ -40,8 +92,12 @@ BOOL ModuleVersion::ReadFileVersion()
     m_dwVersionMS = 0;
     m_dwVersionLS = 0;
 
+    const VersionLibrary library;
+    if (!library)
+        return FALSE;
+
     DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(m_szPath, &handle);
+    DWORD size = library.GetFileVersionInfoSizeA(m_szPath, &handle);
     if (size == 0)
         return FALSE;
 
@@ -49,11 +105,11 @@ BOOL ModuleVersion::ReadFileVersion()
     if (!block)
         return FALSE;
 
-    if (!GetFileVersionInfoA(m_szPath, handle, size, block.get()))
+    if (!library.GetFileVersionInfoA(m_szPath, handle, size, block.get()))
         return FALSE;
     void* fixedInfo = nullptr;
     UINT fixedLength = 0;
-    if (!VerQueryValueA(block.get(), "\\", &fixedInfo, &fixedLength) || fixedInfo == nullptr ||
+    if (!library.VerQueryValueA(block.get(), "\\", &fixedInfo, &fixedLength) || fixedInfo == nullptr ||
         fixedLength < sizeof(VS_FIXEDFILEINFO))
         return FALSE;
 

@@ -2,8 +2,13 @@
 # Kavoster.exe is one standalone file that loads on Windows XP SP3 and every
 # later Windows: it may import only DLLs that every Windows system has, never
 # a runtime of the toolchain, and from them only functions that the 32-bit
-# Windows XP SP3 DLLs export by name. A new import fails here until someone
-# has checked that XP SP3 exports it and added it to the list below.
+# Windows XP SP3 DLLs export by name. And only DLLs that the loader takes from
+# the system whatever lies in the program's folder: the known DLLs of every
+# Windows from XP to 11, and comctl32, which the manifest takes from the
+# side-by-side store. Any other DLL (version.dll, for one, no known DLL from
+# Vista on) would be taken from the program's folder first. A new import
+# fails here until someone has checked that XP SP3 exports it and added it to
+# the list below.
 #   imports-test.sh OBJDUMP KAVOSTER_EXE [--system-dlls-only]
 # The shipped exe is the Debian cross build's. A native build with another
 # runtime (MSYS2's links winpthreads, which imports Vista's GetTickCount64)
@@ -16,7 +21,8 @@ exe=$2
 dlls_only=${3:-}
 
 # Functions exported by name by the DLLs of 32-bit Windows XP SP3, one
-# section a DLL: a DLL is allowed when it has a section here. Not all of their exports, but what the program, its runtime
+# section a DLL: a DLL is allowed when it has a section here, so only the
+# DLLs above have one. Not all of their exports, but what the program, its runtime
 # and the framework use or are likely to, each checked against XP SP3.
 # Left out on purpose, as XP lacks them: GetTickCount64 and the other
 # kernel32 functions new in Vista (InitializeSRWLock, CreateEventExA,
@@ -45,13 +51,13 @@ CreateSemaphoreW CreateThread CreateToolhelp32Snapshot DeleteCriticalSection Del
 DuplicateHandle EnterCriticalSection ExitProcess FindResourceA FindResourceExA FindResourceW
 FlushViewOfFile FormatMessageA FormatMessageW FreeLibrary GetCommandLineA GetCurrentDirectoryA
 GetCurrentProcess GetCurrentProcessId GetCurrentThread GetCurrentThreadId
-GetEnvironmentVariableA GetExitCodeProcess GetFileAttributesA GetFileSize GetFileType
+GetEnvironmentVariableA GetEnvironmentVariableW GetExitCodeProcess GetFileAttributesA GetFileSize GetFileType
 GetHandleInformation GetLastError GetModuleFileNameA GetModuleFileNameW GetModuleHandleA
 GetModuleHandleExA GetModuleHandleW GetProcAddress GetProcessAffinityMask GetProcessHeap
 GetStartupInfoA GetStartupInfoW GetStdHandle GetSystemDirectoryA GetSystemInfo
 GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount GetVersionExA
 GetWindowsDirectoryA HeapAlloc HeapFree HeapReAlloc InitializeCriticalSection
-InitializeCriticalSectionAndSpinCount IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection
+InitializeCriticalSectionAndSpinCount IsDBCSLeadByte IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection
 LoadLibraryA LoadLibraryExA LoadLibraryW LoadResource LocalAlloc LocalFree LockResource
 MapViewOfFile MultiByteToWideChar OpenProcess OutputDebugStringA Process32First Process32Next
 QueryPerformanceCounter QueryPerformanceFrequency RaiseException ReadFile ReadProcessMemory
@@ -89,9 +95,6 @@ SetForegroundWindow SetPropA SetPropW SetWindowLongA SetWindowLongW SetWindowPos
 SetWindowTextW ShowWindow SystemParametersInfoA SystemParametersInfoW TranslateMessage
 UpdateWindow ValidateRect wsprintfA wsprintfW
 
-[version.dll]
-GetFileVersionInfoA GetFileVersionInfoSizeA GetFileVersionInfoSizeW GetFileVersionInfoW
-VerQueryValueA VerQueryValueW
 EOF
 }
 

@@ -3,7 +3,9 @@
 # Windows load it: a 32-bit Windows GUI image whose operating-system and
 # subsystem versions are at most 5.1, since a loader refuses an image that
 # asks for a later system than its own. And the exe ships without debug
-# information, which sits in Kavoster.debug beside it.
+# information, which sits in Kavoster.debug beside it. It is terminal-server
+# aware, so that the Windows folder it asks for on a terminal server is the
+# system's, not a private copy that the user can write to.
 #   pe-header-test.sh OBJDUMP KAVOSTER_EXE
 set -eu
 # objdump's words are read below: in English, whatever the host's language.
@@ -32,6 +34,13 @@ esac
 [ "$(field Subsystem)" = 00000002 ] && echo "ok: Windows GUI" || { echo "subsystem $(field Subsystem), not Windows GUI (2)"; status=1; }
 at_most_5_1 "operating-system version" "$(field MajorOSystemVersion)" "$(field MinorOSystemVersion)"
 at_most_5_1 "subsystem version" "$(field MajorSubsystemVersion)" "$(field MinorSubsystemVersion)"
+
+characteristics=$(field DllCharacteristics)
+if [ $((0x${characteristics:-0} & 0x8000)) -ne 0 ]; then
+    echo "ok: terminal-server aware"
+else
+    echo "not terminal-server aware: DllCharacteristics ${characteristics:-missing}, 0x8000 unset"; status=1
+fi
 
 debug=$(printf '%s\n' "$sections" | awk '$2 ~ /^\.debug/ { printf " %s", $2 }')
 if [ -z "$debug" ]; then

@@ -32,3 +32,11 @@ std::optional<DWORD> RecordedViewerId(const std::string& record)
         return std::nullopt;
     return static_cast<DWORD>(std::strtoul(std::string(bytes->begin(), bytes->end()).c_str(), nullptr, 10));
 }
+
+std::optional<std::string> RecordedViewerPath(const std::string& record)
+{
+    const std::optional<Bytes> bytes = ReadWholeFile(record + kMapViewerPathSuffix);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}

@@ -11,8 +11,10 @@ constexpr char kMapViewerName[] = "14 VMMap.exe";
 // Names the file in which a started stand-in records its command line; a
 // program hands its environment on to what it starts.
 constexpr char kMapViewerRecordVariable[] = "KAV_VMMAP_RECORD";
-// Beside the record, the stand-in's process identifier in decimal.
+// Beside the record, the stand-in's process identifier in decimal, and the
+// path of the copy that ran.
 constexpr char kMapViewerIdSuffix[] = ".id";
+constexpr char kMapViewerPathSuffix[] = ".path";
 // Milliseconds for which a started stand-in stays after recording, up to
 // kMaxStayMs; unset, it ends at once.
 constexpr char kMapViewerStayVariable[] = "KAV_VMMAP_STAY_MS";
@@ -33,3 +35,7 @@ std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTime
 // The process identifier of the stand-in that wrote `record`; nullopt when
 // there is no such record.
 std::optional<DWORD> RecordedViewerId(const std::string& record);
+
+// The path of the stand-in copy that wrote `record`, as it ran; nullopt when
+// there is no such record.
+std::optional<std::string> RecordedViewerPath(const std::string& record);

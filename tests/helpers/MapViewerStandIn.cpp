@@ -1,7 +1,8 @@
 // Stands in for the outside map viewer "14 VMMap.exe" in the tests: writes
 // the command line it was started with into the file that KAV_VMMAP_RECORD
-// names, and its process identifier into that name plus ".id", and ends.
-// The record appears whole or not at all, and after the identifier. With
+// names, its process identifier into that name plus ".id" and its own file's
+// path (which copy started) into that name plus ".path", and ends. The
+// record appears whole or not at all, and after the other two. With
 // KAV_VMMAP_STAY_MS set it stays that many milliseconds more (at most
 // kMaxStayMs), as a real viewer stays open, for whoever ends it.
 #include "MapViewerRecord.h"
@@ -32,8 +33,12 @@ int main()
         return 2;
     char szId[16];
     std::snprintf(szId, sizeof szId, "%lu", GetCurrentProcessId());
+    char szSelf[MAX_PATH] = {};
+    if (GetModuleFileNameA(nullptr, szSelf, MAX_PATH) == 0)
+        return 3;
     const std::string partial = std::string(szRecord) + ".partial";
     if (!WriteTextWhole(std::string(szRecord) + kMapViewerIdSuffix, szId) ||
+        !WriteTextWhole(std::string(szRecord) + kMapViewerPathSuffix, szSelf) ||
         !WriteTextWhole(partial, GetCommandLineA()))
         return 3;
     if (!MoveFileExA(partial.c_str(), szRecord, MOVEFILE_REPLACE_EXISTING))

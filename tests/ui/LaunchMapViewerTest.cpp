@@ -1,5 +1,5 @@
 // "VmMap" in the main dialog: a stand-in viewer that records its command
-// line, found where the program looks for it (beside itself, in the system
+// line and which copy of it ran, found where the program looks for it (beside itself, in the system
 // folders, on the search path), or not found: nowhere, or only where the
 // program must never look, the current folder.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "CommandsFixture.h"
+#include "DrivePlaces.h"
 #include "EndedProcess.h"
 #include "MapViewerRecord.h"
 #include "ProcessUsage.h"
@@ -15,6 +16,20 @@
 
 namespace
 {
+
+// The path of the copy that wrote `record`, in the case the system gives it
+// (its file names are not case-sensitive): "(not started)" when none did.
+std::string Lowered(std::string path)
+{
+    ::CharLowerBuffA(path.data(), static_cast<DWORD>(path.size()));
+    return path;
+}
+
+std::string RecordedCopy(const std::string& record)
+{
+    const std::optional<std::string> path = RecordedViewerPath(record);
+    return path ? Lowered(*path) : "(not started)";
+}
 
 std::string EnvironmentText(const char* pszName)
 {
@@ -62,10 +77,13 @@ public:
     std::string Record() const { return m_folder.File("record.txt"); }
     const std::string& Path() const { return m_folder.Path(); }
     std::string File(const std::string& name) const { return m_folder.File(name); }
+    // Where the copy on the search path lies, lowered as RecordedCopy gives it.
+    std::string CopyOnTheSearchPath() const { return Lowered(m_pathFolder.File(kMapViewerName)); }
     void Forget() const
     {
         ::DeleteFileA(Record().c_str());
         ::DeleteFileA((Record() + kMapViewerIdSuffix).c_str());
+        ::DeleteFileA((Record() + kMapViewerPathSuffix).c_str());
     }
 
 private:
@@ -123,6 +141,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     ASSERT_TRUE(folder.IsReady()) << "cannot copy " << MapViewerStandInPath() << ", error " << ::GetLastError();
     MainDialog dialog;
     std::vector<std::optional<std::string>> recorded;
+    std::vector<std::string> copies;
     std::vector<std::string> statuses;
     unsigned before = 0, after = 0;
     // One start before counting, for whatever the system keeps after a first
@@ -148,6 +167,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
             })
             .Then([&] {
                 recorded.push_back(WaitForRecord(folder.Record(), 10000));
+                copies.push_back(RecordedCopy(folder.Record()));
                 statuses.push_back(StatusText(dialog));
                 folder.Forget();
             });
@@ -160,6 +180,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     {
         SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].entry);
         EXPECT_EQ(recorded[c].value_or("(not started)"), cases[c].commandLine);
+        EXPECT_EQ(copies[c], folder.CopyOnTheSearchPath());
         EXPECT_EQ(statuses[c], "Dump complite...");
     }
     EXPECT_EQ(after, before) << "handles kept after starting the viewer";
@@ -203,38 +224,71 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
 
 // The first place the system looks is the folder of the program itself. A
 // copy of this test exe, with the viewer beside it, run from a folder
-// without one, must find it there.
+// without one, must find it there: in a folder, at a drive's root (whose
+// folder once lost its backslash, "E:"), and in a folder whose name ends in
+// 0x5C ("表" in 932, where the byte is the character's second; "•" and a
+// backslash in 1252).
 TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
 {
-    const TempFolder programFolder;
+    const TempFolder folder;
     const TempFolder currentFolder;
-    ASSERT_TRUE(programFolder.IsReady() && currentFolder.IsReady());
+    const DriveRoot drive;
+    ASSERT_TRUE(folder.IsReady() && currentFolder.IsReady());
+    ASSERT_TRUE(drive.IsReady()) << "no drive letter could be given a root of its own";
+    const std::string doubleByte = folder.File("\x95\x5C");
+    ASSERT_TRUE(::CreateDirectoryA(doubleByte.c_str(), nullptr)) << "error " << ::GetLastError();
+    const bool bPairs = ::IsDBCSLeadByte(0x95) != FALSE;
+    const struct
+    {
+        const char* pszWhat;
+        std::string programFolder; // where the copy and the viewer go, with its separator
+    } cases[] = {
+        {"a folder", folder.Path() + "\\"},
+        {"a drive's root", drive.Root()},
+        {"a folder whose name ends in 0x5C", bPairs ? doubleByte + "\\" : doubleByte},
+    };
     char szSelf[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
-    const std::string copy = programFolder.File("program.exe");
-    ASSERT_TRUE(::CopyFileA(szSelf, copy.c_str(), FALSE)) << "error " << ::GetLastError();
-    ASSERT_TRUE(PlaceMapViewer(programFolder.Path())) << "error " << ::GetLastError();
     const std::string record = currentFolder.File("record.txt");
+    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const std::string copy = c.programFolder + "program.exe";
+        const std::string viewer = c.programFolder + kMapViewerName;
+        ASSERT_TRUE(::CopyFileA(szSelf, copy.c_str(), FALSE)) << copy << ", error " << ::GetLastError();
+        ASSERT_TRUE(::CopyFileA(MapViewerStandInPath().c_str(), viewer.c_str(), FALSE)) << "error " << ::GetLastError();
 
-    std::string commandLine = "\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*";
-    ::SetEnvironmentVariableA(kMapViewerRecordVariable, record.c_str());
-    ::SetEnvironmentVariableA("KAV_IN_A_COPY", "1");
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    const BOOL bStarted = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                           currentFolder.Path().c_str(), &startup, &started);
-    ::SetEnvironmentVariableA("KAV_IN_A_COPY", nullptr);
-    ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
-    ASSERT_TRUE(bStarted) << "error " << ::GetLastError();
-    const ProcessHandle process(started.hProcess);
-    const ThreadHandle thread(started.hThread);
-    if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
-        ::TerminateProcess(process.get(), 99);
-    DWORD dwExit = 0;
-    ::GetExitCodeProcess(process.get(), &dwExit);
-    EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
-    EXPECT_EQ(WaitForRecord(record, 5000).value_or("(not started)"), "\"14 VMMap.exe\" 420");
+        std::string commandLine = "\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*";
+        ::SetEnvironmentVariableA(kMapViewerRecordVariable, record.c_str());
+        ::SetEnvironmentVariableA("KAV_IN_A_COPY", "1");
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        const BOOL bStarted = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                               currentFolder.Path().c_str(), &startup, &started);
+        ::SetEnvironmentVariableA("KAV_IN_A_COPY", nullptr);
+        ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
+        EXPECT_TRUE(bStarted) << "error " << ::GetLastError();
+        if (bStarted)
+        {
+            const ProcessHandle process(started.hProcess);
+            const ThreadHandle thread(started.hThread);
+            if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
+                ::TerminateProcess(process.get(), 99);
+            ::WaitForSingleObject(process.get(), 5000);
+            DWORD dwExit = 0;
+            ::GetExitCodeProcess(process.get(), &dwExit);
+            EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
+            EXPECT_EQ(WaitForRecord(record, 5000).value_or("(not started)"), "\"14 VMMap.exe\" 420");
+            EXPECT_EQ(RecordedCopy(record), Lowered(viewer));
+        }
+        ::DeleteFileA(record.c_str());
+        ::DeleteFileA((record + kMapViewerIdSuffix).c_str());
+        ::DeleteFileA((record + kMapViewerPathSuffix).c_str());
+        ::DeleteFileA(copy.c_str());
+        ::DeleteFileA(viewer.c_str());
+    }
 }
 
 // Runs only inside the copy that the test above starts.
@@ -283,6 +337,9 @@ TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder
         EXPECT_EQ(*status, c.bStarts ? "earlier text" : "Failed to execute VMMAP");
         const std::optional<std::string> recorded = WaitForRecord(folder.Record(), c.bStarts ? 10000 : 2000);
         EXPECT_EQ(recorded.value_or("(not started)"), c.bStarts ? "\"14 VMMap.exe\" 420" : "(not started)");
+        // Never the copy in the current folder, nor the one under "sub".
+        EXPECT_EQ(RecordedCopy(folder.Record()),
+                  c.bStarts ? Lowered(viewerFolder.File(kMapViewerName)) : "(not started)");
     }
 }
 

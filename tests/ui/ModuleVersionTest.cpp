@@ -37,6 +37,65 @@ std::string Label(const ModuleVersion& version)
     return label;
 }
 
+// While it lives, this exe's calls of LoadLibraryA go through Recorded,
+// which notes each name and then loads it, or, when refusing, loads nothing
+// as for a DLL that is not there. It swaps the call's entry in the exe's
+// import table.
+class LoadLibraryRecorder
+{
+public:
+    explicit LoadLibraryRecorder(bool bRefuse)
+    {
+        s_names.clear();
+        s_bRefuse = bRefuse;
+        s_pfnLoad = reinterpret_cast<LoadCall>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
+        auto* pBase = reinterpret_cast<BYTE*>(::GetModuleHandleA(nullptr));
+        const auto* pNt =
+            reinterpret_cast<const IMAGE_NT_HEADERS*>(pBase + reinterpret_cast<IMAGE_DOS_HEADER*>(pBase)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* pDll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(pBase + imports.VirtualAddress);
+             pDll->Name != 0 && m_pEntry == nullptr; ++pDll)
+            for (auto* pThunk = reinterpret_cast<IMAGE_THUNK_DATA*>(pBase + pDll->FirstThunk); pThunk->u1.Function != 0;
+                 ++pThunk)
+                if (pThunk->u1.Function == reinterpret_cast<DWORD_PTR>(s_pfnLoad))
+                    m_pEntry = &pThunk->u1.Function;
+        Swap(reinterpret_cast<DWORD_PTR>(&Recorded));
+    }
+    ~LoadLibraryRecorder() { Swap(reinterpret_cast<DWORD_PTR>(s_pfnLoad)); }
+    LoadLibraryRecorder(const LoadLibraryRecorder&) = delete;
+    LoadLibraryRecorder& operator=(const LoadLibraryRecorder&) = delete;
+
+    bool IsInPlace() const { return m_pEntry != nullptr; }
+    static const std::vector<std::string>& Names() { return s_names; }
+
+private:
+    using LoadCall = HMODULE(WINAPI*)(LPCSTR);
+
+    void Swap(DWORD_PTR value)
+    {
+        DWORD dwProtection = 0;
+        if (m_pEntry && ::VirtualProtect(m_pEntry, sizeof *m_pEntry, PAGE_READWRITE, &dwProtection))
+        {
+            *m_pEntry = value;
+            ::VirtualProtect(m_pEntry, sizeof *m_pEntry, dwProtection, &dwProtection);
+        }
+    }
+    static HMODULE WINAPI Recorded(LPCSTR pszName)
+    {
+        s_names.push_back(pszName ? pszName : "(null)");
+        if (!s_bRefuse)
+            return s_pfnLoad(pszName);
+        ::SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+
+    DWORD_PTR* m_pEntry = nullptr;
+    static inline LoadCall s_pfnLoad = nullptr;
+    static inline bool s_bRefuse = false;
+    static inline std::vector<std::string> s_names;
+};
+
 } // namespace
 
 TEST(ModuleVersion, ConstructionReadsThisExecutablesPathAndFileVersion)
@@ -107,5 +166,25 @@ TEST(VersionLabel, ShowsEachSixteenBitNumberInDecimalMostSignificantFirst)
         // Nothing is written beyond the terminator.
         size_t end = std::strlen(label) + 1;
         EXPECT_EQ(std::string(label + end, sizeof label - end), std::string(sizeof label - end, 'A'));
+    }
+}
+
+// version.dll is no known DLL from Vista on: named by its bare name, or
+// imported, it is taken from the program's folder first. It is loaded by its
+// full path in the system folder, and when it cannot be loaded the label
+// shows zeros as for any version that cannot be read.
+TEST(ModuleVersion, LoadsVersionDllByItsFullPathInTheSystemFolder)
+{
+    char szSystem[MAX_PATH] = {};
+    ASSERT_GT(::GetSystemDirectoryA(szSystem, MAX_PATH), 0u);
+    const std::vector<std::string> loaded = {std::string(szSystem) + "\\version.dll"};
+    for (const bool bRefuse : {false, true})
+    {
+        SCOPED_TRACE(bRefuse ? "version.dll cannot be loaded" : "version.dll loads");
+        const LoadLibraryRecorder recorder(bRefuse);
+        ASSERT_TRUE(recorder.IsInPlace()) << "this exe does not import LoadLibraryA";
+        const ModuleVersion version;
+        EXPECT_EQ(Label(version), bRefuse ? "Kavoster v. 0.0.0.0" : "Kavoster v. 1.1.0.2");
+        EXPECT_EQ(LoadLibraryRecorder::Names(), loaded);
     }
 }

@@ -1,0 +1,175 @@
+#include "memory/MapViewer.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/PathText.h"
+
+namespace
+{
+
+constexpr char kViewerFileName[] = "14 VMMap.exe";
+constexpr char kCommandLineFormat[] = "\"14 VMMap.exe\" %d";
+// A writable area: CreateProcessA may change the command line it is given.
+constexpr size_t kCommandLineSize = 1024;
+
+// The record sizes the system expects of a 32-bit program.
+static_assert(sizeof(STARTUPINFOA) == 68);
+
+// A folder as a search place: under a drive's root or a network share
+// ("\\server\share", "\\?\C:\tools"). Anything else ("", ".", "tools",
+// "\tools", "C:tools") is taken from the current folder, which the search
+// must never reach.
+bool IsAbsoluteFolder(std::string_view folder)
+{
+    if (folder.size() < 3)
+        return false;
+    const char chDrive = static_cast<char>(folder[0] | 0x20);
+    if (chDrive >= 'a' && chDrive <= 'z' && folder[1] == ':')
+        return folder[2] == '\\' || folder[2] == '/';
+    return folder[0] == '\\' && folder[1] == '\\' && folder[2] != '\\';
+}
+
+std::string InFolder(std::string folder, const char* pszName)
+{
+    if (!EndsInSeparator(folder))
+        folder += '\\';
+    return folder + pszName;
+}
+
+// The viewer's full path in `folder`, when a file (not a folder) of that
+// name is there.
+std::optional<std::string> ViewerIn(std::string_view folder)
+{
+    if (!IsAbsoluteFolder(folder))
+        return std::nullopt;
+    std::string path = InFolder(std::string(folder), kViewerFileName);
+    if (path.size() >= MAX_PATH)
+        return std::nullopt;
+    const DWORD dwAttributes = ::GetFileAttributesA(path.c_str());
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return path;
+}
+
+// No folder name ends in a blank (the system drops them from the last name
+// of a path), so blanks around an entry are the editing of PATH, not the
+// folder's; inside quotes too.
+std::string_view Trimmed(std::string_view text)
+{
+    const size_t nStart = text.find_first_not_of(" \t");
+    if (nStart == std::string_view::npos)
+        return std::string_view();
+    return text.substr(nStart, text.find_last_not_of(" \t") - nStart + 1);
+}
+
+std::string_view SearchPathFolder(std::string_view entry)
+{
+    entry = Trimmed(entry);
+    if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"')
+        entry = Trimmed(entry.substr(1, entry.size() - 2));
+    return entry;
+}
+
+// A folder that the system gives in a MAX_PATH buffer; empty when it does not.
+std::string FolderFrom(UINT nLength, const char* pszFolder)
+{
+    return nLength > 0 && nLength < MAX_PATH ? std::string(pszFolder, nLength) : std::string();
+}
+
+} // namespace
+
+std::string FolderOfFile(const std::string& path)
+{
+    return path.substr(0, AfterLastSeparator(path));
+}
+
+std::string ReadSearchPath()
+{
+    // Read in UTF-16 and converted here: Wine 8's GetEnvironmentVariableA
+    // cuts a double-byte text at its length in UTF-16 characters. The text
+    // may grow between the two calls (another thread may set it): the
+    // second call then gives the size it needs now, and the read is retried.
+    std::vector<wchar_t> text;
+    DWORD nLength = 0;
+    for (DWORD nSize = ::GetEnvironmentVariableW(L"PATH", nullptr, 0); nSize > 0;)
+    {
+        text.assign(nSize, L'\0');
+        nLength = ::GetEnvironmentVariableW(L"PATH", text.data(), nSize);
+        if (nLength < nSize)
+            break;
+        nSize = nLength;
+    }
+    if (nLength == 0)
+        return std::string();
+    const int nBytes =
+        ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(nLength), nullptr, 0, nullptr, nullptr);
+    std::string path(static_cast<size_t>(std::max(nBytes, 0)), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(nLength), path.data(), nBytes, nullptr, nullptr);
+    return path;
+}
+
+ViewerPlaces PlacesOfThisProcess()
+{
+    char szPath[MAX_PATH] = {};
+    ViewerPlaces places;
+    places.m_strProgramFolder = FolderOfFile(FolderFrom(::GetModuleFileNameA(nullptr, szPath, MAX_PATH), szPath));
+    places.m_strSystemFolder = FolderFrom(::GetSystemDirectoryA(szPath, MAX_PATH), szPath);
+    // Kavoster.exe is linked terminal-server aware, so this is the system's
+    // Windows folder, not a user's private copy on a terminal server.
+    places.m_strWindowsFolder = FolderFrom(::GetWindowsDirectoryA(szPath, MAX_PATH), szPath);
+    places.m_strSearchPath = ReadSearchPath();
+    return places;
+}
+
+std::optional<std::string> FindMapViewer(const ViewerPlaces& places)
+{
+    const std::string& windowsFolder = places.m_strWindowsFolder;
+    const std::string fixedPlaces[] = {
+        places.m_strProgramFolder,
+        places.m_strSystemFolder,
+        // The 16-bit system folder has no call of its own.
+        windowsFolder.empty() ? std::string() : InFolder(windowsFolder, "System"),
+        windowsFolder,
+    };
+    for (const std::string& folder : fixedPlaces)
+        if (std::optional<std::string> path = ViewerIn(folder))
+            return path;
+
+    // ";" is never the second byte of a double-byte character.
+    const std::string_view searchPath = places.m_strSearchPath;
+    for (size_t nStart = 0; nStart <= searchPath.size();)
+    {
+        const size_t nEnd = std::min(searchPath.find(';', nStart), searchPath.size());
+        if (std::optional<std::string> path = ViewerIn(SearchPathFolder(searchPath.substr(nStart, nEnd - nStart))))
+            return path;
+        nStart = nEnd + 1;
+    }
+    return std::nullopt;
+}
+
+bool StartMapViewer(const std::string& viewerPath, uint32_t processId)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    char szCommandLine[kCommandLineSize];
+    wsprintfA(szCommandLine, kCommandLineFormat, static_cast<int>(processId));
+
+    // Named in full, so that the system does not search again on its own;
+    // the command line stays the viewer's usual one.
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessA(viewerPath.c_str(), szCommandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &started))
+        return false;
+    // The viewer lives on its own: neither waited for nor watched. Owners go
+    // in reverse order, so the process's handle is closed first, then the
+    // thread's.
+    const ThreadHandle thread(started.hThread);
+    const ProcessHandle process(started.hProcess);
+    return true;
+}
