@@ -8,10 +8,10 @@
 #include "DirectRead.h"
 #include "EndedProcess.h"
 #include "ProcessUsage.h"
+#include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
-#include "hexview/HexPage.h"
 #include "memory/ProcessLabel.h"
 #include "ui/HexViewDialog.h"
 
@@ -95,7 +95,7 @@ TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase
     ASSERT_TRUE(PressHexView(dialog, seen, setUp, after));
     ASSERT_TRUE(seen.bOpen) << "no hex view window over the main dialog; status " << seen.status;
     EXPECT_EQ(seen.title, "<" + target.EntryText() + "> Base address: 0x00400000");
-    EXPECT_EQ(seen.page, *FormatHexPage(expected.data(), 0x1000, 0));
+    EXPECT_EQ(seen.page, *ShownHexPage(expected.data(), 0x1000, 0));
     EXPECT_EQ(seen.hOwner, seen.hMain);
     EXPECT_FALSE(seen.bMainEnabled) << "the main dialog took input under the hex view";
     EXPECT_TRUE(bEnabledAfter);
@@ -166,7 +166,7 @@ TEST(ShowHexView, ShowsASnapshotAndReleasesItAfterTheWindowCloses)
     ASSERT_TRUE(RunMainDialog(dialog, steps));
     ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
     EXPECT_TRUE(bWritten);
-    EXPECT_EQ(pageAfterWrite, *FormatHexPage(original.data(), 0x200, 0)) << "the window read the process again";
+    EXPECT_EQ(pageAfterWrite, *ShownHexPage(original.data(), 0x200, 0)) << "the window read the process again";
     EXPECT_GE(cbOpen, cbBefore + kLarge) << "the block was not held while the window was open";
     EXPECT_LT(cbAfter, cbBefore + kLarge / 4)
         << "the block was not released: " << (cbAfter - cbBefore) << " bytes more";
