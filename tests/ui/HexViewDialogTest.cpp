@@ -69,12 +69,14 @@ void DoMove(HWND hDialog, Move move, size_t nIndex)
     }
 }
 
-void Repeat(std::vector<Expected>& moves, Move move, int nTimes, uint32_t nFirst, int nStep, uint32_t nLimit)
+// Moves of one kind whose offsets run from nFirst to nLast, a line or a page
+// apart, either way; where a run turns or stops, the test says so itself.
+void Run(std::vector<Expected>& moves, Move move, uint32_t nFirst, uint32_t nLast)
 {
-    int64_t offset = nFirst;
-    for (int i = 0; i < nTimes; ++i, offset += nStep)
-        moves.push_back({move, static_cast<uint32_t>(nStep > 0 ? std::min<int64_t>(offset, nLimit)
-                                                               : std::max<int64_t>(offset, nLimit))});
+    const uint32_t nStep = move == Move::LineOn || move == Move::LineBack ? 0x10 : 0x200;
+    const uint32_t nSpan = nFirst <= nLast ? nLast - nFirst : nFirst - nLast;
+    for (uint32_t k = 0; k <= nSpan / nStep; ++k)
+        moves.push_back({move, nFirst <= nLast ? nFirst + k * nStep : nFirst - k * nStep});
 }
 
 std::vector<SteppingCase> SteppingCases()
@@ -83,12 +85,15 @@ std::vector<SteppingCase> SteppingCases()
 
     SteppingCase lines{"0x1000 bytes, lines to the end and back past the start", 0x1000, {}};
     lines.moves.push_back({Move::LineBack, 0}); // at the start already
-    Repeat(lines.moves, Move::LineOn, 258, 0x10, 0x10, 0xFF0);
-    Repeat(lines.moves, Move::LineBack, 257, 0xFE0, -0x10, 0);
+    Run(lines.moves, Move::LineOn, 0x10, 0xFF0);
+    // The last line, a single one: the page stays.
+    lines.moves.insert(lines.moves.end(), {{Move::LineOn, 0xFF0}, {Move::LineOn, 0xFF0}, {Move::LineOn, 0xFF0}});
+    Run(lines.moves, Move::LineBack, 0xFE0, 0);
+    lines.moves.insert(lines.moves.end(), {{Move::LineBack, 0}, {Move::LineBack, 0}});
     cases.push_back(lines);
 
     SteppingCase pages{"0x1000 bytes, pages to the end and back", 0x1000, {}};
-    Repeat(pages.moves, Move::PageOn, 7, 0x200, 0x200, 0xE00);
+    Run(pages.moves, Move::PageOn, 0x200, 0xE00);
     pages.moves.push_back({Move::PageOn, 0xFF0});
     pages.moves.push_back({Move::PageOn, 0xFF0});
     for (uint32_t offset : {0xDF0u, 0xBF0u, 0x9F0u, 0x7F0u, 0x5F0u, 0x3F0u, 0x1F0u, 0u, 0u})
@@ -96,10 +101,12 @@ std::vector<SteppingCase> SteppingCases()
     cases.push_back(pages);
 
     SteppingCase ragged{"0x1008 bytes, past the last whole line", 0x1008, {}};
-    Repeat(ragged.moves, Move::LineOn, 256, 0x10, 0x10, 0x1000);
+    // 0x1000: the last 8 bytes, from the last whole line's end.
+    Run(ragged.moves, Move::LineOn, 0x10, 0x1000);
     ragged.moves.push_back({Move::LineOn, 0xFF8});
     ragged.moves.push_back({Move::PageOn, 0xFF8});
-    Repeat(ragged.moves, Move::LineBack, 256, 0xFE8, -0x10, 0);
+    Run(ragged.moves, Move::LineBack, 0xFE8, 0x8);
+    ragged.moves.push_back({Move::LineBack, 0});
     ragged.moves.push_back({Move::PageOn, 0x200});
     ragged.moves.push_back({Move::PageBack, 0});
     cases.push_back(ragged);
