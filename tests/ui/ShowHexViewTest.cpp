@@ -104,6 +104,40 @@ TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase
     ASSERT_NE(seen.pView, nullptr);
 }
 
+// The title shows the base in upper-case digits, whatever the case typed: a
+// base with hex letters, within the target's first page.
+TEST(ShowHexView, TitlesTheBaseInEightUpperCaseDigits)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    struct Case
+    {
+        const char* pszBase;
+        uint32_t nBase;
+        const char* pszTitleBase;
+    };
+    const Case cases[] = {
+        {"0x400abc", 0x00400ABC, "0x00400ABC"},
+        {"0x00400FED", 0x00400FED, "0x00400FED"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszBase);
+        const Bytes expected = ReadDirectly(target.Id(), c.nBase, 0x10).m_bytes;
+        ASSERT_EQ(expected.size(), 0x10u);
+        MainDialog dialog;
+        OpenView seen;
+        ASSERT_TRUE(PressHexView(dialog, seen, [&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            dialog.SetDlgItemText(IDC_BASE, c.pszBase);
+            dialog.SetDlgItemText(IDC_SIZE, "0x10");
+        }));
+        ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
+        EXPECT_EQ(seen.title, "<" + target.EntryText() + "> Base address: " + c.pszTitleBase);
+        EXPECT_EQ(seen.page, *ShownHexPage(expected.data(), 0x10, 0));
+    }
+}
+
 // The longest label the list can hold: the title is composed, set and shown
 // whole, all 299 characters, by the window the command opens.
 TEST(ShowHexView, TitlesTheWindowWithTheLongestLabelWhole)
