@@ -25,6 +25,7 @@ need googletest                 file /usr/src/googletest/CMakeLists.txt
 need fonts-liberation           file /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
 need clang                      have clang++
 need libclang-rt-14-dev         pkg libclang-rt-14-dev
+need xxd                        have xxd
 
 [ -z "$missing" ] && exit 0
 
