@@ -17,9 +17,8 @@ struct ByteTexts
 {
     // "%02X": the hex column of a byte, and a quarter of the offset column.
     char digits[256][2];
-    // The character column, by the byte's lead-byte flag and then its value:
-    // a lead byte is always a blank. A lookup, not a test, for every byte.
-    char shown[2][256];
+    // The character column, where the code page has no lead bytes.
+    char shown[256];
 };
 
 constexpr ByteTexts MakeByteTexts()
@@ -30,8 +29,7 @@ constexpr ByteTexts MakeByteTexts()
     {
         texts.digits[value][0] = kHexDigits[value >> 4];
         texts.digits[value][1] = kHexDigits[value & 0xF];
-        texts.shown[0][value] = Printable(static_cast<uint8_t>(value)) ? static_cast<char>(value) : ' ';
-        texts.shown[1][value] = ' ';
+        texts.shown[value] = Printable(static_cast<uint8_t>(value)) ? static_cast<char>(value) : ' ';
     }
     return texts;
 }
@@ -46,11 +44,15 @@ constexpr std::size_t kLineFeedAt = kCharsAt + kHexLineBytes * kHexCharColumn;
 static_assert(kCharsAt == kHexCharsStart);
 static_assert(kLineFeedAt + kHexLineFeed == kHexLineLength);
 
+// The character column of one call: what each byte shows as on its code
+// page.
+using ShownBytes = char[256];
+
 // One line, into a line of blanks: the blank that opens each byte's hex
 // column is there already, and so are the columns of the bytes that a short
 // last line lacks, which keeps its "|" and characters where a full line has
 // them.
-void PutLine(char* pLine, const uint8_t* pBytes, uint32_t nLineStart, uint32_t nCount, const HexLeadBytes& leadBytes)
+void PutLine(char* pLine, const uint8_t* pBytes, uint32_t nLineStart, uint32_t nCount, const ShownBytes& shown)
 {
     // "%08X:", from the line start's highest byte down.
     for (unsigned k = 0; k < 4; ++k)
@@ -61,7 +63,7 @@ void PutLine(char* pLine, const uint8_t* pBytes, uint32_t nLineStart, uint32_t n
         const uint8_t byte = pBytes[i];
         // " %02X": the digits after the column's blank.
         std::memcpy(pLine + kBytesAt + i * kHexByteColumn + 1, kByteTexts.digits[byte], 2);
-        pLine[kCharsAt + i] = kByteTexts.shown[leadBytes[byte]][byte];
+        pLine[kCharsAt + i] = shown[byte];
     }
     pLine[kSeparatorAt] = '|';
     pLine[kLineFeedAt] = '\n';
@@ -94,12 +96,21 @@ std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, u
     // not even for a block that reaches the top of the 32-bit range.
     const uint32_t remaining = nSize - nOffset;
     const uint32_t lines = std::min(kHexPageLines, remaining / kHexLineBytes + (remaining % kHexLineBytes != 0));
+    // This call's character column: a blank for every lead byte. Chosen by a
+    // mask rather than a test, so that the compiler builds the table 16 bytes
+    // at a time; one lookup a byte then costs less than testing each flag.
+    ShownBytes shown;
+    for (unsigned value = 0; value < 256; ++value)
+    {
+        const uint8_t mask = static_cast<uint8_t>(-static_cast<uint8_t>(leadBytes[value])); // all ones for a lead byte
+        shown[value] = static_cast<char>((static_cast<uint8_t>(kByteTexts.shown[value]) & ~mask) | (' ' & mask));
+    }
     std::string page(lines * kHexLineLength, ' ');
     for (uint32_t line = 0; line < lines; ++line)
     {
         const uint32_t lineStart = nOffset + line * kHexLineBytes;
         PutLine(page.data() + line * kHexLineLength, pData + lineStart, lineStart,
-                std::min(nSize - lineStart, kHexLineBytes), leadBytes);
+                std::min(nSize - lineStart, kHexLineBytes), shown);
     }
     return page;
 }
