@@ -1,7 +1,6 @@
 #include "hexview/HexPage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace
@@ -12,109 +11,62 @@ constexpr bool Printable(uint8_t byte)
     return byte >= 0x20 && byte != '"' && byte != '\'';
 }
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// The columns are written eight characters at a time, as 64-bit words; this
-// is the shift that puts a character at position k of a word as it lies in
-// memory.
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
-constexpr unsigned CharShift(unsigned k)
-{
-    return std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
-}
-
-constexpr uint64_t Placed(char c, unsigned k)
-{
-    return uint64_t{static_cast<uint8_t>(c)} << CharShift(k);
-}
-
 // What every byte value shows as, made by the compiler, so that a page is
 // lookups and stores and no formatting call runs per byte.
 struct ByteTexts
 {
-    // " %02X" at positions 0 to 2 of a word, and at 3 to 5: two bytes' hex
-    // columns are one word, whose last two characters are written over by
-    // whatever follows them.
-    uint64_t hexFirst[256];
-    uint64_t hexSecond[256];
-    // "%02X", for the offset column.
+    // "%02X": the hex column of a byte, and a quarter of the offset column.
     char digits[256][2];
-    // The character column.
-    uint8_t shown[256];
+    // The character column, where the code page has no lead bytes.
+    char shown[256];
 };
 
 constexpr ByteTexts MakeByteTexts()
 {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
     ByteTexts texts{};
     for (unsigned value = 0; value < 256; ++value)
     {
-        const char high = kHexDigits[value >> 4];
-        const char low = kHexDigits[value & 0xF];
-        texts.hexFirst[value] = Placed(' ', 0) | Placed(high, 1) | Placed(low, 2);
-        texts.hexSecond[value] = Placed(' ', 3) | Placed(high, 4) | Placed(low, 5);
-        texts.digits[value][0] = high;
-        texts.digits[value][1] = low;
-        texts.shown[value] = Printable(static_cast<uint8_t>(value)) ? static_cast<uint8_t>(value) : ' ';
+        texts.digits[value][0] = kHexDigits[value >> 4];
+        texts.digits[value][1] = kHexDigits[value & 0xF];
+        texts.shown[value] = Printable(static_cast<uint8_t>(value)) ? static_cast<char>(value) : ' ';
     }
     return texts;
 }
 
 constexpr ByteTexts kByteTexts = MakeByteTexts();
 
-void PutWord(char* p, uint64_t word)
-{
-    std::memcpy(p, &word, sizeof word);
-}
+// Where each column of a line starts.
+constexpr std::size_t kBytesAt = kHexOffsetColumn;
+constexpr std::size_t kSeparatorAt = kBytesAt + kHexLineBytes * kHexByteColumn;
+constexpr std::size_t kCharsAt = kSeparatorAt + kHexSeparator;
+constexpr std::size_t kLineFeedAt = kCharsAt + kHexLineBytes * kHexCharColumn;
+static_assert(kCharsAt == kHexCharsStart);
+static_assert(kLineFeedAt + kHexLineFeed == kHexLineLength);
 
-// "%08X:"
-char* PutOffset(char* p, uint32_t nLineStart)
-{
-    for (int shift = 24; shift >= 0; shift -= 8, p += 2)
-        std::memcpy(p, kByteTexts.digits[(nLineStart >> shift) & 0xFF], 2);
-    *p++ = ':';
-    return p;
-}
+// The character column of one call: what each byte shows as on its code
+// page.
+using ShownBytes = char[256];
 
-// The hex and character columns of 16 bytes, then "|" and the line feed,
-// which are written last: the last hex word reaches over "|" and the first
-// character.
-char* PutColumns(char* p, const uint8_t (&bytes)[kHexLineBytes])
+// One line, into a line of blanks: the blank that opens each byte's hex
+// column is there already, and so are the columns of the bytes that a short
+// last line lacks, which keeps its "|" and characters where a full line has
+// them.
+void PutLine(char* pLine, const uint8_t* pBytes, uint32_t nLineStart, uint32_t nCount, const ShownBytes& shown)
 {
-    char* pChars = p + kHexLineBytes * kHexByteColumn + kHexSeparator;
-    for (uint32_t i = 0; i < kHexLineBytes; i += 2)
-        PutWord(p + i * kHexByteColumn, kByteTexts.hexFirst[bytes[i]] | kByteTexts.hexSecond[bytes[i + 1]]);
-    for (uint32_t i = 0; i < kHexLineBytes; i += 8)
+    // "%08X:", from the line start's highest byte down.
+    for (unsigned k = 0; k < 4; ++k)
+        std::memcpy(pLine + 2 * k, kByteTexts.digits[(nLineStart >> (24 - 8 * k)) & 0xFF], 2);
+    pLine[kHexOffsetColumn - 1] = ':';
+    for (uint32_t i = 0; i < nCount; ++i)
     {
-        uint64_t word = 0;
-        for (unsigned k = 0; k < 8; ++k)
-            word |= uint64_t{kByteTexts.shown[bytes[i + k]]} << CharShift(k);
-        PutWord(pChars + i, word);
+        const uint8_t byte = pBytes[i];
+        // " %02X": the digits after the column's blank.
+        std::memcpy(pLine + kBytesAt + i * kHexByteColumn + 1, kByteTexts.digits[byte], 2);
+        pLine[kCharsAt + i] = shown[byte];
     }
-    pChars[-1] = '|';
-    pChars[kHexLineBytes] = '\n';
-    return pChars + kHexLineBytes + kHexLineFeed;
-}
-
-char* PutLine(char* p, const uint8_t* pLine, uint32_t nLineStart, uint32_t nCount)
-{
-    // A copy of our own, which the text cannot alias: the compiler would
-    // otherwise read every byte again after each store. A full line copies
-    // a constant length, which compiles to one move.
-    uint8_t bytes[kHexLineBytes] = {};
-    char* pColumns = PutOffset(p, nLineStart);
-    if (nCount == kHexLineBytes)
-    {
-        std::memcpy(bytes, pLine, kHexLineBytes);
-        return PutColumns(pColumns, bytes);
-    }
-    std::memcpy(bytes, pLine, nCount);
-    char* pEnd = PutColumns(pColumns, bytes);
-    // A short last line keeps "|" and the characters where a full line has
-    // them: three blanks for each missing byte's hex, and one for its
-    // character, which the zero standing in for it has given already.
-    static_assert(!Printable(0));
-    std::fill(pColumns + nCount * kHexByteColumn, pColumns + kHexLineBytes * kHexByteColumn, ' ');
-    return pEnd;
+    pLine[kSeparatorAt] = '|';
+    pLine[kLineFeedAt] = '\n';
 }
 
 } // namespace
@@ -124,7 +76,17 @@ bool IsPrintableByte(uint8_t byte)
     return Printable(byte);
 }
 
-std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset)
+HexLeadBytes LeadBytesFromRanges(const uint8_t* pRanges, std::size_t nCount)
+{
+    HexLeadBytes leadBytes{};
+    for (std::size_t i = 0; i + 1 < nCount && (pRanges[i] != 0 || pRanges[i + 1] != 0); i += 2)
+        for (unsigned value = pRanges[i]; value <= pRanges[i + 1]; ++value)
+            leadBytes[value] = true;
+    return leadBytes;
+}
+
+std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset,
+                                         const HexLeadBytes& leadBytes)
 {
     if (pData == nullptr || nOffset > nSize)
         return std::nullopt;
@@ -134,12 +96,21 @@ std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, u
     // not even for a block that reaches the top of the 32-bit range.
     const uint32_t remaining = nSize - nOffset;
     const uint32_t lines = std::min(kHexPageLines, remaining / kHexLineBytes + (remaining % kHexLineBytes != 0));
-    std::string page(lines * kHexLineLength, '\0');
-    char* p = page.data();
+    // This call's character column: a blank for every lead byte. Chosen by a
+    // mask rather than a test, so that the compiler builds the table 16 bytes
+    // at a time; one lookup a byte then costs less than testing each flag.
+    ShownBytes shown;
+    for (unsigned value = 0; value < 256; ++value)
+    {
+        const uint8_t mask = static_cast<uint8_t>(-static_cast<uint8_t>(leadBytes[value])); // all ones for a lead byte
+        shown[value] = static_cast<char>((static_cast<uint8_t>(kByteTexts.shown[value]) & ~mask) | (' ' & mask));
+    }
+    std::string page(lines * kHexLineLength, ' ');
     for (uint32_t line = 0; line < lines; ++line)
     {
         const uint32_t lineStart = nOffset + line * kHexLineBytes;
-        p = PutLine(p, pData + lineStart, lineStart, std::min(nSize - lineStart, kHexLineBytes));
+        PutLine(page.data() + line * kHexLineLength, pData + lineStart, lineStart,
+                std::min(nSize - lineStart, kHexLineBytes), shown);
     }
     return page;
 }

@@ -5,6 +5,7 @@
 // characters. No window code: the hex view window puts the text into its
 // page control.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,7 +31,19 @@ static_assert(kHexPageLength == 2400);
 // in for the others (control characters and the two quotes).
 bool IsPrintableByte(uint8_t byte);
 
+// One flag for each byte value: set for a lead byte of the system's ANSI
+// code page. The system pairs a lead byte with the byte after it, so shown
+// as itself it would swallow its neighbour or the line feed; it shows as a
+// blank instead. A single-byte code page has no flag set.
+using HexLeadBytes = std::array<bool, 256>;
+inline constexpr HexLeadBytes kNoLeadBytes{};
+
+// The lead bytes of ranges as the system describes a code page's: pairs of
+// first and last byte, both included, up to a pair of zeros or nCount bytes.
+HexLeadBytes LeadBytesFromRanges(const uint8_t* pRanges, std::size_t nCount);
+
 // The page that starts at nOffset of the nSize bytes at pData. No page
 // (std::nullopt) for a null pData or an offset past the end; the empty text
 // for an offset at the end. Reads nothing at or beyond nSize.
-std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset);
+std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset,
+                                         const HexLeadBytes& leadBytes = kNoLeadBytes);

@@ -26,6 +26,7 @@ need googletest                 file /usr/src/googletest/CMakeLists.txt
 need fonts-liberation           file /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
 need clang                      have clang++
 need libclang-rt-14-dev         pkg libclang-rt-14-dev
+need xxd                        have xxd
 
 # `make test` runs the Windows tests under the ANSI code pages 1251 and 932
 # too, which Wine takes from these Unix locales.

@@ -28,6 +28,16 @@ uint32_t StepForward(uint32_t nOffset, uint32_t nStep, uint32_t nSize)
     return nNext;
 }
 
+// What the system's ANSI code page says of each byte: on a double-byte code
+// page the lead bytes, which the page shows as blanks.
+HexLeadBytes AnsiLeadBytes()
+{
+    CPINFO info{};
+    if (!::GetCPInfo(CP_ACP, &info))
+        return kNoLeadBytes;
+    return LeadBytesFromRanges(info.LeadByte, sizeof info.LeadByte);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(HexViewDialog, CDialog)
@@ -86,7 +96,9 @@ void HexViewDialog::OnSpinDeltaPos(NMHDR* pNMHDR, LRESULT* pResult)
 
 void HexViewDialog::RenderPage()
 {
+    // The ANSI code page is the process's for its whole life.
+    static const HexLeadBytes kLeadBytes = AnsiLeadBytes();
     // No page (no block, or an offset past its end): the control keeps its text.
-    if (const std::optional<std::string> page = FormatHexPage(m_pData, m_nSize, m_nOffset))
+    if (const std::optional<std::string> page = FormatHexPage(m_pData, m_nSize, m_nOffset, kLeadBytes))
         SetDlgItemText(IDC_HEXTEXT, page->c_str());
 }

@@ -14,6 +14,7 @@
 // Usage: render_page_bench [STEPS]   (default 2000)
 #include "BenchTiming.h"
 #include "DialogSteps.h"
+#include "ShownHexPage.h"
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "hexview/HexPage.h"
@@ -50,7 +51,7 @@ void Measure(HexViewDialog& view, const Bytes& block, int nSteps, Figures& figur
     const WPARAM wParam = MAKEWPARAM(0, static_cast<WORD>(kWheelOn));
     const LPARAM lParam = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     const uint32_t nStart = view.m_nOffset;
-    std::string before = *FormatHexPage(block.data(), kBlockSize, nStart);
+    std::string before = *ShownHexPage(block.data(), kBlockSize, nStart);
     for (int step = 0; step < kWarmUpSteps + nSteps; ++step)
     {
         const Stopwatch stepClock;
@@ -58,7 +59,7 @@ void Measure(HexViewDialog& view, const Bytes& block, int nSteps, Figures& figur
         const double stepMs = stepClock.Milliseconds();
 
         const uint32_t nExpected = nStart + static_cast<uint32_t>(step + 1) * kHexLineBytes;
-        const std::string page = *FormatHexPage(block.data(), kBlockSize, view.m_nOffset);
+        const std::string page = *ShownHexPage(block.data(), kBlockSize, view.m_nOffset);
         if (view.m_nOffset != nExpected || WindowText(hText) != page)
         {
             figures.failure = "step " + std::to_string(step) + ": offset " + std::to_string(view.m_nOffset) +

@@ -6,11 +6,11 @@
 #include "DirectRead.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
+#include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
-#include "hexview/HexPage.h"
 #include "ui/resource.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +194,7 @@ std::string PageOf(const DirectRead& direct, uint32_t size, uint32_t offset)
 {
     static const uint8_t kNoBytes = 0;
     const uint8_t* pData = direct.m_bytes.empty() ? &kNoBytes : direct.m_bytes.data();
-    return FormatHexPage(pData, size, offset).value_or("<no page>");
+    return ShownHexPage(pData, size, offset).value_or("<no page>");
 }
 
 // What is in Kavoster's current folder besides the map viewer and its record.

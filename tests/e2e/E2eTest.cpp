@@ -5,11 +5,11 @@
 #include "DirectRead.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
+#include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
-#include "hexview/HexPage.h"
 #include "ui/resource.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +158,7 @@ TEST_F(EndToEnd, HexViewShowsTheCapturedRangeAndPagesByWheelAndArrows)
     EXPECT_EQ(WindowText(hView), "<" + m_target.EntryText() + "> Base address: 0x50000000");
     EXPECT_FALSE(IsWindowEnabled(kavoster.Main())) << "the main dialog takes input under its hex view";
     EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
-    EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), FormatHexPage(direct.m_bytes.data(), size, 0).value());
+    EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, 0).value());
 
     // The window shows what was captured: the process changing afterwards
     // does not show, however the user pages.
@@ -189,12 +189,12 @@ TEST_F(EndToEnd, HexViewShowsTheCapturedRangeAndPagesByWheelAndArrows)
             TurnWheel(hView, step.nWheel);
         else
             ClickSpinArrow(hSpin, step.arrow);
-        EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), FormatHexPage(direct.m_bytes.data(), size, step.nOffset).value())
+        EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, step.nOffset).value())
             << "expected offset " << step.nOffset;
     }
     for (int i = 0; i < 9; ++i)
         ClickSpinArrow(hSpin, SpinArrow::Lower);
-    EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), FormatHexPage(direct.m_bytes.data(), size, size - 16).value())
+    EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, size - 16).value())
         << "paging on past the end shows the last 16 bytes";
 
     PostKey(hView, VK_ESCAPE);

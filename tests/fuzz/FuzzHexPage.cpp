@@ -1,6 +1,7 @@
 // FormatHexPage on a block that is an exactly-sized copy of the input past
-// its first two bytes, which give the page's offset. Every line of the page
-// is checked column by column.
+// its first two bytes, which give the page's offset, with no lead bytes,
+// with the lead bytes of code page 932 and with every byte from 0x80 a lead
+// byte. Every line of the page is checked column by column.
 
 #include "hexview/HexPage.h"
 
@@ -22,24 +23,14 @@ namespace
     std::abort();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+void Check(const uint8_t* block, uint32_t blockSize, uint32_t offset, const HexLeadBytes& leadBytes)
 {
-    if (size < 2)
-        return 0;
-    const uint32_t offset = static_cast<uint32_t>(data[0] | (data[1] << 8));
-    const uint32_t blockSize = static_cast<uint32_t>(size - 2);
-    // new[] of 0 bytes still gives a pointer, as the capture's buffer does.
-    const auto block = std::make_unique<uint8_t[]>(blockSize);
-    std::memcpy(block.get(), data + 2, blockSize);
-
-    const std::optional<std::string> page = FormatHexPage(block.get(), blockSize, offset);
+    const std::optional<std::string> page = FormatHexPage(block, blockSize, offset, leadBytes);
     if (offset > blockSize)
     {
         if (page)
             Fail("page past the end", 0, *page);
-        return 0;
+        return;
     }
     if (!page)
         Fail("no page", 0, std::string());
@@ -66,12 +57,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 std::memcpy(expected, "   ", 4);
             if (std::memcmp(pLine + kHexOffsetColumn + i * kHexByteColumn, expected, kHexByteColumn) != 0)
                 Fail("hex column", k, *page);
-            const char shown = i < count && IsPrintableByte(byte) ? static_cast<char>(byte) : ' ';
+            const char shown = i < count && IsPrintableByte(byte) && !leadBytes[byte] ? static_cast<char>(byte) : ' ';
             if (pLine[kHexCharsStart + i] != shown)
                 Fail("character column", k, *page);
         }
         if (pLine[kHexCharsStart - 1] != '|' || pLine[kHexLineLength - 1] != '\n')
             Fail("separator or line feed", k, *page);
     }
+}
+
+HexLeadBytes EveryHighByte()
+{
+    HexLeadBytes leadBytes{};
+    for (unsigned value = 0x80; value < 0x100; ++value)
+        leadBytes[value] = true;
+    return leadBytes;
+}
+
+constexpr uint8_t kRanges932[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
+const HexLeadBytes kLeadBytesTables[] = {kNoLeadBytes, LeadBytesFromRanges(kRanges932, sizeof kRanges932),
+                                         EveryHighByte()};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const uint32_t offset = static_cast<uint32_t>(data[0] | (data[1] << 8));
+    const uint32_t blockSize = static_cast<uint32_t>(size - 2);
+    // new[] of 0 bytes still gives a pointer, as the capture's buffer does.
+    const auto block = std::make_unique<uint8_t[]>(blockSize);
+    std::memcpy(block.get(), data + 2, blockSize);
+    for (const HexLeadBytes& leadBytes : kLeadBytesTables)
+        Check(block.get(), blockSize, offset, leadBytes);
     return 0;
 }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -162,6 +165,166 @@ TEST(FormatHexPage, CharacterColumnFollowsIsPrintableByte)
         EXPECT_EQ(Line(*page, k).substr(kHexCharsStart, 16), chars);
     }
     EXPECT_EQ(Line(*page, 0), kLine00);
+}
+
+// The lead bytes of code page 932 as the system describes them.
+constexpr uint8_t kRanges932[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
+
+TEST(FormatHexPage, CharacterColumnBlanksTheLeadBytesItIsGiven)
+{
+    const std::vector<uint8_t> block = CountingBlock(0x100);
+    const HexLeadBytes leadBytes = LeadBytesFromRanges(kRanges932, sizeof kRanges932);
+    const std::optional<std::string> page = FormatHexPage(block.data(), 0x100, 0, leadBytes);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->size(), 16 * kHexLineLength);
+    // 0x80, 0xA0 to 0xDF and 0xFD to 0xFF are characters of their own in 932.
+    const std::string expected[16] = {
+        "                ",
+        "                ",
+        " ! #$%& ()*+,-./",
+        "0123456789:;<=>?",
+        "@ABCDEFGHIJKLMNO",
+        "PQRSTUVWXYZ[\\]^_",
+        "`abcdefghijklmno",
+        "pqrstuvwxyz{|}~\x7F",
+        "\x80               ",
+        "                ",
+        "\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF",
+        "\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF",
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF",
+        "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF",
+        "                ",
+        "             \xFD\xFE\xFF",
+    };
+    for (std::size_t k = 0; k < 16; ++k)
+    {
+        SCOPED_TRACE(testing::Message() << "line " << k);
+        EXPECT_EQ(Line(*page, k).substr(kHexCharsStart, 16), expected[k]);
+        // The hex column is the same whatever the code page.
+        EXPECT_EQ(Line(*page, k).substr(0, kHexCharsStart),
+                  Line(*FormatHexPage(block.data(), 0x100, 0), k).substr(0, kHexCharsStart));
+    }
+    // A line that ends in a lead byte still ends in its line feed, and the
+    // byte after a lead byte shows as itself: 9E 3C is a blank and "<".
+    const uint8_t line[] = {'l',  'i', 'n', 'e', ' ', 'e', 'n', 'd', 's', ' ', 'i', 'n', ' ', 'a', ' ', 0x82,
+                            0x9E, '<', 'n', 'e', 'x', 't', ' ', 'l', 'i', 'n', 'e', ' ', 'h', 'e', 'r', 'e'};
+    EXPECT_EQ(FormatHexPage(line, sizeof line, 0, leadBytes),
+              "00000000: 6C 69 6E 65 20 65 6E 64 73 20 69 6E 20 61 20 82|line ends in a  \n"
+              "00000010: 9E 3C 6E 65 78 74 20 6C 69 6E 65 20 68 65 72 65| <next line here\n");
+}
+
+// The bytes flagged in a table, in order.
+std::vector<int> Flagged(const HexLeadBytes& leadBytes)
+{
+    std::vector<int> values;
+    for (int value = 0; value < 0x100; ++value)
+        if (leadBytes[value])
+            values.push_back(value);
+    return values;
+}
+
+// The bytes of inclusive spans, in order.
+std::vector<int> Spans(std::initializer_list<std::pair<int, int>> spans)
+{
+    std::vector<int> values;
+    for (const auto& [first, last] : spans)
+        for (int value = first; value <= last; ++value)
+            values.push_back(value);
+    return values;
+}
+
+TEST(LeadBytesFromRanges, TakesEachPairBothEndsIncludedUpToTheZeroPairOrTheCount)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::vector<uint8_t> ranges;
+        std::size_t nCount; // of ranges' bytes given
+        std::vector<int> flagged;
+    };
+    const Case cases[] = {
+        {"932", {0x81, 0x9F, 0xE0, 0xFC, 0, 0, 0, 0, 0, 0, 0, 0}, 12, Spans({{0x81, 0x9F}, {0xE0, 0xFC}})},
+        {"936, 949, 950", {0x81, 0xFE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 12, Spans({{0x81, 0xFE}})},
+        {"a single-byte code page", std::vector<uint8_t>(12, 0), 12, {}},
+        {"one byte", {0x81, 0x81, 0, 0}, 4, {0x81}},
+        {"up to 0xFF", {0xF0, 0xFF, 0, 0}, 4, Spans({{0xF0, 0xFF}})},
+        {"nothing after the zero pair", {0x81, 0x81, 0, 0, 0xA0, 0xA0}, 6, {0x81}},
+        {"no zero pair: up to the count", {0x81, 0x82, 0xA0, 0xA1}, 4, {0x81, 0x82, 0xA0, 0xA1}},
+        {"a pair cut by the count", {0x81, 0x82, 0xA0, 0xA1}, 3, {0x81, 0x82}},
+        {"no bytes", {}, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(Flagged(LeadBytesFromRanges(c.ranges.data(), c.nCount)), c.flagged);
+    }
+}
+
+// The page as its format reads, a field at a time with snprintf: what the
+// page text is checked against over random blocks.
+std::optional<std::string> ReferencePage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset,
+                                         const HexLeadBytes& leadBytes)
+{
+    if (pData == nullptr || nOffset > nSize)
+        return std::nullopt;
+    std::string page;
+    for (uint64_t start = nOffset; start < nSize && page.size() < kHexPageLength; start += 16)
+    {
+        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(16, nSize - start));
+        char field[16];
+        std::snprintf(field, sizeof field, "%08X:", static_cast<unsigned>(start));
+        page += field;
+        for (uint32_t i = 0; i < 16; ++i)
+        {
+            std::snprintf(field, sizeof field, " %02X", i < count ? pData[start + i] : 0);
+            page += i < count ? field : "   ";
+        }
+        page += '|';
+        for (uint32_t i = 0; i < 16; ++i)
+        {
+            const uint8_t byte = i < count ? pData[start + i] : 0;
+            page += i < count && IsPrintableByte(byte) && !leadBytes[byte] ? static_cast<char>(byte) : ' ';
+        }
+        page += '\n';
+    }
+    return page;
+}
+
+TEST(FormatHexPage, MatchesTheFormatOverRandomBlocksOffsetsAndLeadBytes)
+{
+    std::mt19937 random(20261225u);
+    HexLeadBytes everyHighByte{};
+    for (int value = 0x80; value < 0x100; ++value)
+        everyHighByte[value] = true;
+    const HexLeadBytes fixedTables[] = {kNoLeadBytes, LeadBytesFromRanges(kRanges932, sizeof kRanges932),
+                                        everyHighByte};
+    int failures = 0;
+    for (int n = 0; n < 10000 && failures < 5; ++n)
+    {
+        // Mostly within a page or two of the end, now and then a long block.
+        const uint32_t size = static_cast<uint32_t>(random() % (n % 16 == 0 ? 0x3000 : 0x500));
+        const uint32_t offset = static_cast<uint32_t>(random() % (size + 0x30));
+        // Exactly sized: the sanitizer build faults on a read past the end.
+        const auto block = std::make_unique<uint8_t[]>(size);
+        for (uint32_t i = 0; i < size; ++i)
+            block[i] = static_cast<uint8_t>(random());
+        HexLeadBytes leadBytes{};
+        if (n % 4 < 3)
+            leadBytes = fixedTables[n % 4];
+        else
+            for (bool& flag : leadBytes)
+                flag = random() % 2 != 0;
+        const uint8_t* pData = n % 97 == 0 ? nullptr : block.get();
+        if (FormatHexPage(pData, size, offset, leadBytes) != ReferencePage(pData, size, offset, leadBytes))
+        {
+            ++failures;
+            ADD_FAILURE() << "case " << n << ": size " << size << ", offset " << offset << ", table "
+                          << (n % 4 < 3 ? n % 4 : -1) << (pData == nullptr ? ", no bytes" : "");
+        }
+    }
+    // The call without a table is the call with no lead bytes.
+    const std::vector<uint8_t> block = CountingBlock(0x300);
+    EXPECT_EQ(FormatHexPage(block.data(), 0x300, 0x7), ReferencePage(block.data(), 0x300, 0x7, kNoLeadBytes));
 }
 
 TEST(IsPrintableByte, RefusesControlsAndQuotesOnly)

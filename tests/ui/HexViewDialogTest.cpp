@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "CommonControls6.h"
 #include "DialogSteps.h"
+#include "ShownHexPage.h"
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "hexview/HexPage.h"
@@ -67,12 +69,14 @@ void DoMove(HWND hDialog, Move move, size_t nIndex)
     }
 }
 
-void Repeat(std::vector<Expected>& moves, Move move, int nTimes, uint32_t nFirst, int nStep, uint32_t nLimit)
+// Moves of one kind whose offsets run from nFirst to nLast, a line or a page
+// apart, either way; where a run turns or stops, the test says so itself.
+void Run(std::vector<Expected>& moves, Move move, uint32_t nFirst, uint32_t nLast)
 {
-    int64_t offset = nFirst;
-    for (int i = 0; i < nTimes; ++i, offset += nStep)
-        moves.push_back({move, static_cast<uint32_t>(nStep > 0 ? std::min<int64_t>(offset, nLimit)
-                                                               : std::max<int64_t>(offset, nLimit))});
+    const uint32_t nStep = move == Move::LineOn || move == Move::LineBack ? 0x10 : 0x200;
+    const uint32_t nSpan = nFirst <= nLast ? nLast - nFirst : nFirst - nLast;
+    for (uint32_t k = 0; k <= nSpan / nStep; ++k)
+        moves.push_back({move, nFirst <= nLast ? nFirst + k * nStep : nFirst - k * nStep});
 }
 
 std::vector<SteppingCase> SteppingCases()
@@ -81,12 +85,15 @@ std::vector<SteppingCase> SteppingCases()
 
     SteppingCase lines{"0x1000 bytes, lines to the end and back past the start", 0x1000, {}};
     lines.moves.push_back({Move::LineBack, 0}); // at the start already
-    Repeat(lines.moves, Move::LineOn, 258, 0x10, 0x10, 0xFF0);
-    Repeat(lines.moves, Move::LineBack, 257, 0xFE0, -0x10, 0);
+    Run(lines.moves, Move::LineOn, 0x10, 0xFF0);
+    // The last line, a single one: the page stays.
+    lines.moves.insert(lines.moves.end(), {{Move::LineOn, 0xFF0}, {Move::LineOn, 0xFF0}, {Move::LineOn, 0xFF0}});
+    Run(lines.moves, Move::LineBack, 0xFE0, 0);
+    lines.moves.insert(lines.moves.end(), {{Move::LineBack, 0}, {Move::LineBack, 0}});
     cases.push_back(lines);
 
     SteppingCase pages{"0x1000 bytes, pages to the end and back", 0x1000, {}};
-    Repeat(pages.moves, Move::PageOn, 7, 0x200, 0x200, 0xE00);
+    Run(pages.moves, Move::PageOn, 0x200, 0xE00);
     pages.moves.push_back({Move::PageOn, 0xFF0});
     pages.moves.push_back({Move::PageOn, 0xFF0});
     for (uint32_t offset : {0xDF0u, 0xBF0u, 0x9F0u, 0x7F0u, 0x5F0u, 0x3F0u, 0x1F0u, 0u, 0u})
@@ -94,10 +101,12 @@ std::vector<SteppingCase> SteppingCases()
     cases.push_back(pages);
 
     SteppingCase ragged{"0x1008 bytes, past the last whole line", 0x1008, {}};
-    Repeat(ragged.moves, Move::LineOn, 256, 0x10, 0x10, 0x1000);
+    // 0x1000: the last 8 bytes, from the last whole line's end.
+    Run(ragged.moves, Move::LineOn, 0x10, 0x1000);
     ragged.moves.push_back({Move::LineOn, 0xFF8});
     ragged.moves.push_back({Move::PageOn, 0xFF8});
-    Repeat(ragged.moves, Move::LineBack, 256, 0xFE8, -0x10, 0);
+    Run(ragged.moves, Move::LineBack, 0xFE8, 0x8);
+    ragged.moves.push_back({Move::LineBack, 0});
     ragged.moves.push_back({Move::PageOn, 0x200});
     ragged.moves.push_back({Move::PageBack, 0});
     cases.push_back(ragged);
@@ -149,7 +158,7 @@ TEST(HexViewDialog, StepsByLineAndPageAndShowsThePageAfterEachStep)
                     DoMove(view.m_hWnd, expected.move, i);
                     const std::string shown = ItemText(view.m_hWnd, IDC_HEXTEXT);
                     const std::string page =
-                        FormatHexPage(block.data(), testCase.nSize, view.m_nOffset).value_or("(no page)");
+                        ShownHexPage(block.data(), testCase.nSize, view.m_nOffset).value_or("(no page)");
                     if (view.m_nOffset != expected.nOffset || shown != page)
                         failures.push_back("move " + std::to_string(i) + ": offset " + std::to_string(view.m_nOffset) +
                                            ", expected " + std::to_string(expected.nOffset) +
@@ -159,7 +168,7 @@ TEST(HexViewDialog, StepsByLineAndPageAndShowsThePageAfterEachStep)
             .Then([&] { view.EndDialog(IDCANCEL); });
         view.DoModal();
         ASSERT_TRUE(steps.Finished());
-        EXPECT_EQ(initialText, *FormatHexPage(block.data(), testCase.nSize, 0)) << "first page";
+        EXPECT_EQ(initialText, *ShownHexPage(block.data(), testCase.nSize, 0)) << "first page";
         EXPECT_TRUE(failures.empty()) << failures.size()
                                       << " wrong, first: " << (failures.empty() ? "" : failures.front());
     }
@@ -246,7 +255,88 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
     // Each step shows the page at its offset.
     ASSERT_EQ(pages.size(), offsets.size());
     for (size_t i = 0; i < pages.size(); ++i)
-        EXPECT_EQ(pages[i], FormatHexPage(block.data(), 0x1000, offsets[i]).value_or("(no page)")) << "step " << i;
+        EXPECT_EQ(pages[i], ShownHexPage(block.data(), 0x1000, offsets[i]).value_or("(no page)")) << "step " << i;
+}
+
+// Bytes nFirst to nLast as characters.
+std::string Characters(unsigned nFirst, unsigned nLast)
+{
+    std::string text;
+    for (unsigned value = nFirst; value <= nLast; ++value)
+        text += static_cast<char>(value);
+    return text;
+}
+
+std::string Blanks(size_t nCount)
+{
+    return std::string(nCount, ' ');
+}
+
+// What the character column shows of the high bytes, by the ANSI code page
+// the test runs under. A single-byte code page has no lead bytes: every byte
+// from 0x80 shows as itself, and the page is byte for byte what it always
+// was. 932 pairs a lead byte (0x81 to 0x9F, 0xE0 to 0xFC) with the byte after
+// it, so that shown as itself it became one middle dot (0x81 0x45) and took
+// the next byte, or the line feed, with it (measured under Wine): it shows as
+// a blank.
+struct CodePageColumns
+{
+    UINT nCodePage;
+    // Lines 8 to 15 of the page (the bytes 0x80 to 0xFF), then the line that
+    // ends in 932's lead byte 0x82 and the line after it.
+    std::vector<std::string> lines;
+};
+
+std::vector<CodePageColumns> CodePageCases()
+{
+    std::vector<std::string> singleByte;
+    for (unsigned high = 0x80; high < 0x100; high += 0x10)
+        singleByte.push_back(Characters(high, high + 0xF));
+    singleByte.push_back("line ends in a \x82");
+    singleByte.push_back("\x9E<next line here");
+    return {{1252, singleByte},
+            {1251, singleByte},
+            {932,
+             {"\x80" + Blanks(15), Blanks(16), Characters(0xA0, 0xAF), Characters(0xB0, 0xBF), Characters(0xC0, 0xCF),
+              Characters(0xD0, 0xDF), Blanks(16), Blanks(13) + Characters(0xFD, 0xFF), "line ends in a  ",
+              " <next line here"}}};
+}
+
+TEST(HexViewDialog, ShowsTheLeadBytesOfTheAnsiCodePageAsBlanks)
+{
+    const UINT nCodePage = ::GetACP();
+    const std::vector<CodePageColumns> cases = CodePageCases();
+    const auto found =
+        std::find_if(cases.begin(), cases.end(), [&](const CodePageColumns& c) { return c.nCodePage == nCodePage; });
+    if (found == cases.end())
+        GTEST_SKIP() << "ANSI code page " << nCodePage << ": this test states 1252, 1251 and 932";
+    SCOPED_TRACE(testing::Message() << "ANSI code page " << nCodePage);
+
+    Bytes block;
+    for (unsigned value = 0; value < 0x100; ++value)
+        block.push_back(static_cast<unsigned char>(value));
+    for (const char* pszLine : {"line ends in a \x82", "\x9E<next line here"})
+        block.insert(block.end(), pszLine, pszLine + kHexLineBytes);
+    HexViewDialog view;
+    view.m_pData = block.data();
+    view.m_nSize = static_cast<uint32_t>(block.size());
+    std::string shown;
+    DialogSteps steps;
+    steps.Then([&] { shown = ItemText(view.m_hWnd, IDC_HEXTEXT); }).Then([&] { view.EndDialog(IDCANCEL); });
+    view.DoModal();
+    ASSERT_TRUE(steps.Finished());
+
+    // The columns before the characters do not depend on the code page, and
+    // no more do the characters of the bytes below 0x80.
+    std::string expected = *FormatHexPage(block.data(), view.m_nSize, 0);
+    ASSERT_EQ(expected.size(), 18 * kHexLineLength);
+    for (size_t k = 0; k < found->lines.size(); ++k)
+        expected.replace((8 + k) * kHexLineLength + kHexCharsStart, kHexLineBytes, found->lines[k]);
+    EXPECT_EQ(shown, expected);
+    if (nCodePage != 932)
+    {
+        EXPECT_EQ(shown, *FormatHexPage(block.data(), view.m_nSize, 0)) << "a single-byte code page changes nothing";
+    }
 }
 
 // This executable carries the program's resources, manifest included, so it

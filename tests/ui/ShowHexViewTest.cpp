@@ -10,10 +10,10 @@
 #include "DirectRead.h"
 #include "EndedProcess.h"
 #include "ProcessUsage.h"
+#include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
-#include "hexview/HexPage.h"
 #include "memory/ProcessLabel.h"
 #include "ui/HexViewDialog.h"
 
@@ -118,13 +118,47 @@ TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase
     ASSERT_TRUE(PressHexView(dialog, seen, setUp, after));
     ASSERT_TRUE(seen.bOpen) << "no hex view window over the main dialog; status " << seen.status;
     EXPECT_EQ(seen.title, "<" + target.EntryText() + "> Base address: 0x00400000");
-    EXPECT_EQ(seen.page, *FormatHexPage(expected.data(), 0x1000, 0));
+    EXPECT_EQ(seen.page, *ShownHexPage(expected.data(), 0x1000, 0));
     EXPECT_EQ(seen.hOwner, seen.hMain);
     EXPECT_FALSE(seen.bMainEnabled) << "the main dialog took input under the hex view";
     EXPECT_TRUE(bEnabledAfter);
     EXPECT_EQ(seen.status, "Dump complite...");
     EXPECT_EQ(statusAfter, "Dump complite...");
     ASSERT_NE(seen.pView, nullptr);
+}
+
+// The title shows the base in upper-case digits, whatever the case typed: a
+// base with hex letters, within the target's first page.
+TEST(ShowHexView, TitlesTheBaseInEightUpperCaseDigits)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    struct Case
+    {
+        const char* pszBase;
+        uint32_t nBase;
+        const char* pszTitleBase;
+    };
+    const Case cases[] = {
+        {"0x400abc", 0x00400ABC, "0x00400ABC"},
+        {"0x00400FED", 0x00400FED, "0x00400FED"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszBase);
+        const Bytes expected = ReadDirectly(target.Id(), c.nBase, 0x10).m_bytes;
+        ASSERT_EQ(expected.size(), 0x10u);
+        MainDialog dialog;
+        OpenView seen;
+        ASSERT_TRUE(PressHexView(dialog, seen, [&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            dialog.SetDlgItemText(IDC_BASE, c.pszBase);
+            dialog.SetDlgItemText(IDC_SIZE, "0x10");
+        }));
+        ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
+        EXPECT_EQ(seen.title, "<" + target.EntryText() + "> Base address: " + c.pszTitleBase);
+        EXPECT_EQ(seen.page, *ShownHexPage(expected.data(), 0x10, 0));
+    }
 }
 
 // The longest label the list can hold: the title is composed, set and shown
@@ -226,7 +260,7 @@ TEST(ShowHexView, ShowsASnapshotAndReleasesItAfterTheWindowCloses)
     ASSERT_TRUE(RunMainDialog(dialog, steps));
     ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
     EXPECT_TRUE(bWritten);
-    EXPECT_EQ(pageAfterWrite, *FormatHexPage(original.data(), 0x200, 0)) << "the window read the process again";
+    EXPECT_EQ(pageAfterWrite, *ShownHexPage(original.data(), 0x200, 0)) << "the window read the process again";
     EXPECT_GE(cbOpen, cbBefore + kLarge) << "the block was not held while the window was open";
     EXPECT_LT(cbAfter, cbBefore + kLarge / 4)
         << "the block was not released: " << (cbAfter - cbBefore) << " bytes more";
