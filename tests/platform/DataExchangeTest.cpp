@@ -51,9 +51,9 @@ TEST(DataExchange, OkReadsTextsBackAndATextOfExactlyTheLimitPasses)
         d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
     }));
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_strFirst, "12345");
-    EXPECT_EQ(dialog.m_strStatic, "12345678");
-    EXPECT_EQ(dialog.m_strSecond, "");
+    EXPECT_STREQ(dialog.m_strFirst, "12345");
+    EXPECT_STREQ(dialog.m_strStatic, "12345678");
+    EXPECT_STREQ(dialog.m_strSecond, "");
 }
 
 namespace
@@ -192,7 +192,7 @@ TEST_P(DataExchangeRefusal, ShowsTheBoxFocusesTheControlAndKeepsTheDialogOpen)
         EXPECT_EQ(nSelEnd, static_cast<DWORD>(std::strlen(c.pszText))) << "the refused text was not selected";
     }
     // The exchange stopped at the refusal: the field after it was not read back.
-    EXPECT_EQ(dialog.m_strSecond, "second");
+    EXPECT_STREQ(dialog.m_strSecond, "second");
 }
 
 INSTANTIATE_TEST_SUITE_P(

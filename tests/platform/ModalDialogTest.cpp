@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -402,7 +403,7 @@ TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
     EXPECT_EQ(dialog.DoModal(), -7);
     EXPECT_EQ(caption, L"\x041F\x0440\x043E\x0432\x0435\x0440\x043A\x0430");
     EXPECT_EQ(text, L"\x041F\x0430\x043C\x044F\x0442\x044C");
-    EXPECT_EQ(ansiFirst, "0x\xE9z");
+    EXPECT_STREQ(ansiFirst, "0x\xE9z");
 }
 
 TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
@@ -428,7 +429,16 @@ TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
 
 TEST(Application, IsNamedAfterTheExecutableWithoutExtension)
 {
-    EXPECT_STREQ(TheTestApp().AppName(), "framework_tests");
+    // As the user reads the name: the caption of the framework's own box.
+    std::string caption;
+    DialogSteps steps;
+    steps.Until([] { return FindShownDialog(nullptr, kMessageBoxTextId) != nullptr; }).Then([&] {
+        const HWND hBox = FindShownDialog(nullptr, kMessageBoxTextId);
+        caption = WindowText(hBox);
+        ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(CWinApp::ShowMessageBox(nullptr, "named", MB_OK), IDOK);
+    EXPECT_EQ(caption, "framework_tests");
 }
 
 TEST(Application, InitInstanceFalseEndsWithoutAMessageLoop)
