@@ -39,8 +39,12 @@ TEST(ViewerApp, F1InTheRunningMainDialogReachesTheFrameworksHelpOnce)
             hMain = g_app.m_pMainWnd->m_hWnd;
             ::SetForegroundWindow(hMain);
             ::SetFocus(::GetDlgItem(hMain, IDC_BASE));
-            TypeKey(VK_F1);
         })
+        // A typed key goes to the focus of the foreground window, which the
+        // system may settle after the request, under load; the watchdog
+        // bounds the wait.
+        .Until([&] { return ::GetForegroundWindow() == hMain && ::GetFocus() == ::GetDlgItem(hMain, IDC_BASE); })
+        .Then([] { TypeKey(VK_F1); })
         .Then([&] {
             nAfterF1 = g_app.m_nOnHelpCalls;
             ::PostMessageA(hMain, WM_CLOSE, 0, 0);

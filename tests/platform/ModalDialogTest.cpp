@@ -355,6 +355,15 @@ TEST_P(DialogEnding, EndsWithTheExpectedResult)
             // button becomes the default one.
             if (c.nFocusId != 0)
                 d.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.GetDlgItem(c.nFocusId)), TRUE);
+        }))
+        // A key goes where the focus is, which the system puts into the
+        // dialog once it has activated it: under load, maybe after the first
+        // step. The watchdog bounds the wait.
+        .Until([&] {
+            const HWND hFocus = ::GetFocus();
+            return c.vk == 0 || (hFocus != nullptr && ::IsChild(dialog.m_hWnd, hFocus));
+        })
+        .Then(dialog.Step([&](TestDialog& d) {
             if (c.vk != 0)
                 PostKey(::GetFocus(), c.vk);
             else
