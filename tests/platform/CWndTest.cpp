@@ -15,7 +15,10 @@ namespace
 
 // An ANSI procedure beneath the framework's, as a window subclassed through
 // the ...A calls has: the system translates whatever reaches it from a
-// Unicode caller, and it records what arrived.
+// Unicode caller, and it records what arrived. Beneath a Unicode procedure
+// Wine would show nothing: it calls a plain procedure as it stands, whether
+// CallWindowProcA or CallWindowProcW passes the message on, where Windows
+// translates for the system's own Unicode procedures too.
 WNDPROC g_pfnBelowRecorder = nullptr;
 int g_nRecorded = 0;
 std::string g_recordedText; // of the last WM_SETTEXT
