@@ -190,9 +190,16 @@ bool CWnd::SubclassWindow(HWND hWnd)
     // Entered first: the window's next message already looks for its object.
     if (!WindowMap::Add(hWnd, this))
         return false;
-    m_hWnd = hWnd;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
+    // No procedure replaced (a window of another process, or none): nothing
+    // is attached, and the map keeps no entry that no detach would remove.
+    if (m_pfnSuper == nullptr)
+    {
+        WindowMap::Remove(hWnd, this);
+        return false;
+    }
+    m_hWnd = hWnd;
     return true;
 }
 

@@ -65,7 +65,8 @@ protected:
 
     // Attaches this object to hWnd and routes its messages through the map;
     // the window's own procedure stays beneath it for Default. False, and
-    // nothing attached, when the thread's window map has no room for it.
+    // nothing attached, when the thread's window map has no room for it or
+    // the window's procedure cannot be replaced.
     bool SubclassWindow(HWND hWnd);
 
     // No exception leaves it: one that a handler lets out (a failed

@@ -115,6 +115,13 @@ TEST_F(AttachedWindow, ReachesItsObjectOnlyWhileAttachedAndCarriesNothingOfIt)
 {
     const std::string propertiesBefore = PropertyNames(m_hWnd);
     int nReached = 0, nOtherReached = 0;
+    {
+        // No window: nothing attached, nothing left in the map.
+        CountingWnd none(nReached);
+        EXPECT_FALSE(none.SubclassWindow(nullptr));
+        EXPECT_EQ(none.m_hWnd, nullptr);
+        EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
+    }
     CountingWnd other(nOtherReached);
     ASSERT_TRUE(other.SubclassWindow(m_hOther));
     {
