@@ -42,8 +42,6 @@ public:
     bool First(PROCESSENTRY32& entry);
     bool Next(PROCESSENTRY32& entry);
 
-    HANDLE Handle() const { return m_hSnapshot.get(); }
-
 private:
     bool SkipIdle(BOOL bFound, PROCESSENTRY32& entry);
 

@@ -17,8 +17,6 @@ public:
     }
     int SetCurSel(int nSelect) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect))); }
     int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
-    // For tests only: the program never counts its entries.
-    int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
     int GetLBTextLen(int nIndex) const
     {
         return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex)));

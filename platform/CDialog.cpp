@@ -138,7 +138,13 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lP
         return FALSE;
 
     auto* pDialog = reinterpret_cast<CDialog*>(lParam);
-    pDialog->SubclassWindow(hWnd);
+    // A dialog that nothing routes could not even be cancelled: it ends at
+    // once, as one whose template cannot be made.
+    if (!pDialog->SubclassWindow(hWnd))
+    {
+        ::EndDialog(hWnd, -1);
+        return FALSE;
+    }
     if (!pDialog->TemplateAsksForPlacement())
         pDialog->CenterWindow();
     try

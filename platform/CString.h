@@ -27,9 +27,10 @@ public:
     // there leaves the empty text and gives FALSE.
     BOOL LoadString(UINT nID);
 
-    // For tests only: texts compared by value.
-    friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
-    friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
+    // Not comparable: through the conversion above, == would compare the
+    // texts' addresses (a text is compared as Str() or with strcmp).
+    friend bool operator==(const CString&, const CString&) = delete;
+    friend bool operator==(const CString&, const char*) = delete;
 
 private:
     std::string m_str;

@@ -38,12 +38,11 @@ public:
     virtual int ExitInstance();
 
     HICON LoadIcon(UINT nIDResource) const;
-    // The caption of the framework's own boxes; public for tests only.
-    const char* AppName();
 
     // Help for F1; there is no help file, so it shows nothing.
     void OnHelp();
-    // For tests only: how many times OnHelp has run, so a test sees F1 reach it.
+    // A test hook, the framework's only one: help shows nothing and changes
+    // nothing, so this count is all that tells that F1 reached OnHelp.
     unsigned m_nOnHelpCalls = 0;
 
     HINSTANCE m_hInstance = nullptr;
@@ -52,6 +51,9 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The caption of the framework's own boxes.
+    const char* AppName();
+
     std::string m_strAppName;
     bool m_bNameGiven;
 };

@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "platform/CWinApp.h"
+#include "platform/CentredPosition.h"
 #include "platform/DataExchange.h"
+#include "platform/WindowMap.h"
 
 namespace
 {
-
-// The property under which a window keeps its CWnd.
-constexpr char kObjectProperty[] = "Kavoster.CWnd";
 
 // The whole text of hWnd (the empty text for no window), and its length.
 // Asked of a Unicode window through the ANSI call, the length may exceed
@@ -35,7 +34,7 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
-    return static_cast<CWnd*>(::GetPropA(hWnd, kObjectProperty));
+    return WindowMap::Find(hWnd);
 }
 
 int CWnd::GetDlgItemText(int nID, CString& rString) const
@@ -86,24 +85,6 @@ void CWnd::CenterWindow()
     ::GetWindowRect(m_hWnd, &window);
     const POINT position = CentredPosition(window, over, work);
     ::SetWindowPos(m_hWnd, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-POINT CWnd::CentredPosition(const RECT& window, const RECT& over, const RECT& work)
-{
-    const LONG nWidth = window.right - window.left;
-    const LONG nHeight = window.bottom - window.top;
-    POINT position{(over.left + over.right) / 2 - nWidth / 2, (over.top + over.bottom) / 2 - nHeight / 2};
-    // The whole window inside the work area; where it is larger than the
-    // area, its top-left corner stays visible.
-    if (position.x + nWidth > work.right)
-        position.x = work.right - nWidth;
-    if (position.y + nHeight > work.bottom)
-        position.y = work.bottom - nHeight;
-    if (position.x < work.left)
-        position.x = work.left;
-    if (position.y < work.top)
-        position.y = work.top;
-    return position;
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
@@ -194,21 +175,32 @@ void CWnd::Detach()
     // Only a window this object subclassed is given back: a control that
     // DDX_Control merely bound keeps its procedure. A window that outlives
     // its object must not call into freed memory.
-    if (m_pfnSuper != nullptr && m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    if (m_pfnSuper != nullptr && m_hWnd != nullptr)
     {
-        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-        ::RemovePropA(m_hWnd, kObjectProperty);
+        if (::IsWindow(m_hWnd))
+            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        WindowMap::Remove(m_hWnd, this);
     }
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
 
-void CWnd::SubclassWindow(HWND hWnd)
+bool CWnd::SubclassWindow(HWND hWnd)
 {
-    m_hWnd = hWnd;
-    ::SetPropA(hWnd, kObjectProperty, this);
+    // Entered first: the window's next message already looks for its object.
+    if (!WindowMap::Add(hWnd, this))
+        return false;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
+    // No procedure replaced (a window of another process, or none): nothing
+    // is attached, and the map keeps no entry that no detach would remove.
+    if (m_pfnSuper == nullptr)
+    {
+        WindowMap::Remove(hWnd, this);
+        return false;
+    }
+    m_hWnd = hWnd;
+    return true;
 }
 
 LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) noexcept

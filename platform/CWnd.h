@@ -23,8 +23,7 @@ public:
 
     HWND m_hWnd = nullptr;
 
-    // The object attached to a window by this layer, or null; public for
-    // tests only.
+    // The object that this layer attached to a window of this thread, or null.
     static CWnd* FromHandle(HWND hWnd);
 
     // Texts. GetDlgItemText gives the control's whole text.
@@ -48,10 +47,6 @@ public:
     // minimized, else over the work area of the owner's monitor (the
     // window's own without an owner), and keeps it inside that work area.
     void CenterWindow();
-    // The top-left corner of `window` centred over `over` and moved, where
-    // it sticks out, back inside `work`; all in screen coordinates. Public
-    // for tests only.
-    static POINT CentredPosition(const RECT& window, const RECT& over, const RECT& work);
 
     // Runs the data exchange: towards the controls (FALSE) or back from them
     // (TRUE); FALSE when a text was refused.
@@ -69,8 +64,10 @@ protected:
     virtual void OnNcDestroy();
 
     // Attaches this object to hWnd and routes its messages through the map;
-    // the window's own procedure stays beneath it for Default.
-    void SubclassWindow(HWND hWnd);
+    // the window's own procedure stays beneath it for Default. False, and
+    // nothing attached, when the thread's window map has no room for it or
+    // the window's procedure cannot be replaced.
+    bool SubclassWindow(HWND hWnd);
 
     // No exception leaves it: one that a handler lets out (a failed
     // allocation) ends that message as failed, since unwinding through the
@@ -78,8 +75,9 @@ protected:
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) noexcept;
 
 private:
-    // Lets go of the window: its own procedure back, the object's property
-    // gone, the application's main window cleared if it was this object.
+    // Lets go of the window: its own procedure back, its entry gone from the
+    // thread's window map, the application's main window cleared if it was
+    // this object.
     void Detach();
 
     WNDPROC m_pfnSuper = nullptr;

@@ -61,7 +61,13 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
             ::SendMessageA(hControl, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
         return;
     }
-    if (value.GetLength() <= nChars)
+    // An edit is a Unicode window: its typing limit counts UTF-16
+    // characters, so its text is measured in them and whatever it took
+    // passes, on a double-byte code page too. Any other control (the status
+    // line) is measured in the bytes of the program's own text.
+    const bool bEdit = hControl != nullptr && IsEditControl(hControl);
+    const int nLength = bEdit ? ::GetWindowTextLengthW(hControl) : value.GetLength();
+    if (nLength <= nChars)
         return;
 
     std::string text = "Please enter no more than %1 characters.";

@@ -93,8 +93,6 @@ using ProcessHandle = UniqueOwner<NullHandleTraits>;
 using ThreadHandle = UniqueOwner<NullHandleTraits>;
 using TokenHandle = UniqueOwner<NullHandleTraits>;
 using MappingHandle = UniqueOwner<NullHandleTraits>;
-// For tests only: the program itself makes no event.
-using EventHandle = UniqueOwner<NullHandleTraits>;
 using FileHandle = UniqueOwner<InvalidHandleTraits>;
 using SnapshotHandle = UniqueOwner<InvalidHandleTraits>;
 using MappedView = UniqueOwner<MappedViewTraits>;

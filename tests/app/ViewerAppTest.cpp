@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "DialogSteps.h"
 #include "UserInput.h"
 #include "HelperPath.h"
@@ -14,7 +16,16 @@
 TEST(ViewerApp, IsTheApplicationNamedAfterItsExecutable)
 {
     EXPECT_EQ(CWinApp::Current(), &g_app);
-    EXPECT_STREQ(g_app.AppName(), "app_tests");
+    // As the user reads the name: the caption of the framework's own box.
+    std::string caption;
+    DialogSteps steps;
+    steps.Until([] { return FindShownDialog(nullptr, kMessageBoxTextId) != nullptr; }).Then([&] {
+        const HWND hBox = FindShownDialog(nullptr, kMessageBoxTextId);
+        caption = WindowText(hBox);
+        ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(CWinApp::ShowMessageBox(nullptr, "named", MB_OK), IDOK);
+    EXPECT_EQ(caption, "app_tests");
 }
 
 TEST(ViewerApp, F1InTheRunningMainDialogReachesTheFrameworksHelpOnce)
@@ -28,8 +39,12 @@ TEST(ViewerApp, F1InTheRunningMainDialogReachesTheFrameworksHelpOnce)
             hMain = g_app.m_pMainWnd->m_hWnd;
             ::SetForegroundWindow(hMain);
             ::SetFocus(::GetDlgItem(hMain, IDC_BASE));
-            TypeKey(VK_F1);
         })
+        // A typed key goes to the focus of the foreground window, which the
+        // system may settle after the request, under load; the watchdog
+        // bounds the wait.
+        .Until([&] { return ::GetForegroundWindow() == hMain && ::GetFocus() == ::GetDlgItem(hMain, IDC_BASE); })
+        .Then([] { TypeKey(VK_F1); })
         .Then([&] {
             nAfterF1 = g_app.m_nOnHelpCalls;
             ::PostMessageA(hMain, WM_CLOSE, 0, 0);

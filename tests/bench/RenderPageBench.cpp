@@ -9,7 +9,8 @@
 // same text. Under Wine the static control draws its new text inside the
 // set, so both figures hold that drawing; whatever the system draws, it
 // draws alike for both. A second run with the window hidden, where the
-// control draws nothing, shows what a step costs beyond the text itself.
+// control draws nothing, shows what a step costs beyond the text itself;
+// it has the same goal.
 //
 // Usage: render_page_bench [STEPS]   (default 2000)
 #include "BenchTiming.h"
@@ -29,7 +30,9 @@
 namespace
 {
 
-constexpr double kGoalRatio = 1.2;
+// Both with the window shown and hidden: the framework's routing of a
+// message is to cost next to nothing beside the text it sets.
+constexpr double kGoalRatio = 1.05;
 // Steps that warm the caches and the control's text buffer, not counted.
 constexpr int kWarmUpSteps = 100;
 constexpr uint32_t kBlockSize = 1u << 20;
@@ -140,9 +143,12 @@ int main(int argc, char** argv)
     std::printf("%-26s %10.2f %10.2f\n", "bare SetDlgItemTextA", Median(figures.bareUs),
                 Percentile(figures.bareUs, 0.9));
     const double ratio = Median(figures.stepUs) / Median(figures.bareUs);
-    std::printf("ratio wheel step / bare: %.3f; goal: at most %.1f -- %s\n", ratio, kGoalRatio,
+    std::printf("ratio wheel step / bare: %.3f; goal: at most %.2f -- %s\n", ratio, kGoalRatio,
                 ratio <= kGoalRatio ? "met" : "NOT met");
-    std::printf("window hidden, nothing drawn: wheel step %.2f, bare %.2f, ratio %.3f (no goal)\n",
-                Median(hidden.stepUs), Median(hidden.bareUs), Median(hidden.stepUs) / Median(hidden.bareUs));
+    const double hiddenRatio = Median(hidden.stepUs) / Median(hidden.bareUs);
+    std::printf("window hidden, nothing drawn: wheel step %.2f, bare %.2f, ratio %.3f; goal: at most %.2f -- %s\n",
+                Median(hidden.stepUs), Median(hidden.bareUs), hiddenRatio, kGoalRatio,
+                hiddenRatio <= kGoalRatio ? "met" : "NOT met");
+    std::printf("(a figure short of its goal is printed, not an error)\n");
     return 0;
 }

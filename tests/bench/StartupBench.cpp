@@ -30,7 +30,7 @@
 namespace
 {
 
-constexpr double kGoalRatio = 1.2;
+constexpr double kGoalRatio = 1.05;
 
 // Milliseconds from the start of `exe` to its main dialog shown, or a
 // negative value when it did not show in time. The program is ended after.
@@ -126,9 +126,10 @@ int main(int argc, char** argv)
                     *std::min_element(program.ms.begin(), program.ms.end()),
                     *std::max_element(program.ms.begin(), program.ms.end()));
     const double ratio = Median(programs[0].ms) / Median(programs[1].ms);
-    std::printf("ratio Kavoster.exe / bare dialog: %.3f; goal: at most %.1f -- %s\n", ratio, kGoalRatio,
+    std::printf("ratio Kavoster.exe / bare dialog: %.3f; goal: at most %.2f -- %s\n", ratio, kGoalRatio,
                 ratio <= kGoalRatio ? "met" : "NOT met");
     std::printf("ratio Kavoster.exe / bare dialog with the common controls registered: %.3f (no goal)\n",
                 Median(programs[0].ms) / Median(programs[2].ms));
+    std::printf("(a figure short of its goal is printed, not an error)\n");
     return 0;
 }

@@ -8,6 +8,7 @@
 //   --check   exit 1 when the handle count grew or a command went wrong,
 //             as the short form under ctest does; memory is only printed
 #include "DirectRead.h"
+#include "EventHandle.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
 #include "OutsideFigures.h"

@@ -12,6 +12,7 @@
 // waits for it, bounded. The helper ends itself after kTargetLifetimeMs anyway.
 #pragma once
 
+#include "EventHandle.h"
 #include "platform/Handle.h"
 
 #include <windows.h>

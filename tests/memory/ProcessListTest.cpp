@@ -210,10 +210,8 @@ TEST(ProcessSnapshot, SkipsEveryEntryWithIdentifierZeroWhereverItStands)
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.pszWhere);
         ScopedFake fake(EntriesWithIds(c.ids));
         std::vector<DWORD> walked;
-        HANDLE hSnapshot = nullptr;
         {
             ProcessSnapshot snapshot(kFakeSteps);
-            hSnapshot = snapshot.Handle();
             PROCESSENTRY32 entry{};
             entry.dwSize = sizeof entry;
             for (bool bFound = snapshot.First(entry); bFound; bFound = snapshot.Next(entry))
@@ -221,10 +219,10 @@ TEST(ProcessSnapshot, SkipsEveryEntryWithIdentifierZeroWhereverItStands)
         }
         // Asked first: once a failure has been printed, the value may name
         // some other object.
-        const bool bStillOpen = IsOpenHandle(hSnapshot);
+        const bool bStillOpen = IsOpenHandle(fake->hSnapshot);
         EXPECT_EQ(walked, c.expected);
         EXPECT_EQ(fake->calls, c.calls) << "a First goes on as Next";
-        EXPECT_EQ(hSnapshot, fake->hSnapshot);
+        EXPECT_FALSE(fake->bWrongHandle) << "the snapshot walked a handle other than the one it took";
         EXPECT_FALSE(bStillOpen) << "the snapshot outlived its owner";
     }
 }
@@ -264,7 +262,7 @@ TEST(FillProcessList, WithoutASnapshotLeavesTheListEmpty)
     // The system's own steps, on the handle of a snapshot that failed.
     const SnapshotSteps noSnapshot = {&NoSnapshot, &Process32First, &Process32Next};
     FillProcessList(window.List(), noSnapshot);
-    EXPECT_EQ(window.List().GetCount(), 0);
+    EXPECT_EQ(window.List().SendMessage(CB_GETCOUNT), 0);
     EXPECT_EQ(window.EditText(), "");
 }
 
@@ -275,7 +273,7 @@ TEST(FillProcessList, TheLongestLabelIsListedReadBackAndParsedWhole)
     ScopedFake fake({{0xFFFFFFFF, longestName}, {0xABCD0123, arrayFull, true}});
     ListWindow window;
     FillProcessList(window.List(), kFakeSteps);
-    ASSERT_EQ(window.List().GetCount(), 2);
+    ASSERT_EQ(window.List().SendMessage(CB_GETCOUNT), 2);
 
     const std::string expected[] = {"0xFFFFFFFF - " + longestName, "0xABCD0123 - " + arrayFull.substr(0, 259)};
     const uint32_t ids[] = {0xFFFFFFFF, 0xABCD0123};

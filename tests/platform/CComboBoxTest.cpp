@@ -1,9 +1,11 @@
 // CComboBox on a real combo box: an entry's text read into a CString whole,
-// and nothing written when there is no such entry.
+// into a buffer that holds it and its terminator, and nothing written when
+// there is no such entry.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "GuardedHeap.h"
 #include "platform/CComboBox.h"
 
 namespace
@@ -58,4 +60,25 @@ TEST_F(ComboBoxFixture, GetLBTextReadsTheWholeEntryOrLeavesTheStringAsItWas)
         EXPECT_EQ(m_list.GetLBText(c.nIndex, strText), c.nExpected);
         EXPECT_EQ(strText.Str(), c.strExpected);
     }
+}
+
+TEST_F(ComboBoxFixture, GetLBTextReadsEveryLengthIntoABufferThatHoldsItsTerminator)
+{
+    // Every length modulo 16, twice over: whatever the heap rounds a block
+    // up to, some length fills its block exactly. The guarded heap sees a
+    // terminator written past the buffer that the heap itself would take.
+    constexpr size_t kLongest = 40;
+    for (size_t nLength = 1; nLength <= kLongest; ++nLength)
+        ASSERT_GE(m_list.AddString(std::string(nLength, static_cast<char>('a' + nLength % 26)).c_str()), 0);
+
+    const unsigned nOverrunsBefore = GuardedHeapOverruns();
+    for (size_t nLength = 1; nLength <= kLongest; ++nLength)
+    {
+        SCOPED_TRACE(nLength);
+        CString strText;
+        EXPECT_EQ(m_list.GetLBText(static_cast<int>(nLength - 1), strText), static_cast<int>(nLength));
+        EXPECT_EQ(strText.Str(), std::string(nLength, static_cast<char>('a' + nLength % 26)));
+    }
+    EXPECT_EQ(GuardedHeapOverruns(), nOverrunsBefore)
+        << "the last buffer written past held " << GuardedHeapLastOverrunSize() << " bytes";
 }

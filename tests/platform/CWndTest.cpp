@@ -1,41 +1,235 @@
-// Where CenterWindow puts a window: centred over what it is given, then
-// moved back inside the work area it is given, on whichever monitor that is.
+// A window attached to a CWnd: its messages reach the object while it is
+// attached and never after, whatever properties the window carries; Default
+// hands a message on in the character set it came in; and a text read back is
+// as long as what was copied, whatever length the window reports.
+#include <iterator>
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "GuardedHeap.h"
 #include "platform/CWnd.h"
 
-TEST(CentredPosition, CentresOverTheOwnerAndKeepsTheWindowInsideTheWorkArea)
+namespace
 {
-    // A 300 x 200 window throughout.
-    const RECT window{0, 0, 300, 200};
-    const RECT primary{0, 0, 1280, 984};
-    // A second monitor to the right, its work area short of its screen at
-    // the top (a reserved edge).
-    const RECT second{1280, 40, 2560, 1024};
-    // A second monitor to the left: negative coordinates.
-    const RECT left{-1024, 0, 0, 768};
+
+// An ANSI procedure beneath the framework's, as a window subclassed through
+// the ...A calls has: the system translates whatever reaches it from a
+// Unicode caller, and it records what arrived. Beneath a Unicode procedure
+// Wine would show nothing: it calls a plain procedure as it stands, whether
+// CallWindowProcA or CallWindowProcW passes the message on, where Windows
+// translates for the system's own Unicode procedures too.
+WNDPROC g_pfnBelowRecorder = nullptr;
+int g_nRecorded = 0;
+std::string g_recordedText; // of the last WM_SETTEXT
+
+LRESULT CALLBACK RecordBelow(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    ++g_nRecorded;
+    if (nMessage == WM_SETTEXT && lParam != 0)
+        g_recordedText = reinterpret_cast<const char*>(lParam);
+    return ::CallWindowProcA(g_pfnBelowRecorder, hWnd, nMessage, wParam, lParam);
+}
+
+// An object that counts the messages that reach it, in a count that outlives it.
+class CountingWnd : public CWnd
+{
+public:
+    explicit CountingWnd(int& rnReached) : m_rnReached(rnReached) {}
+    using CWnd::SubclassWindow;
+
+protected:
+    BOOL OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        ++m_rnReached;
+        return CWnd::OnWndMsg(nMessage, wParam, lParam, pResult);
+    }
+
+private:
+    int& m_rnReached;
+};
+
+// Reports a text length one more than twice the text's.
+WNDPROC g_pfnBelowOverReporter = nullptr;
+
+LRESULT CALLBACK OverReportLength(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT nResult = ::CallWindowProcA(g_pfnBelowOverReporter, hWnd, nMessage, wParam, lParam);
+    return nMessage == WM_GETTEXTLENGTH ? nResult * 2 + 1 : nResult;
+}
+
+HWND NewPlainWindow()
+{
+    return ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, ::GetModuleHandleA(nullptr),
+                             nullptr);
+}
+
+// Plain windows with the recording procedure beneath, destroyed with the fixture.
+class AttachedWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_nRecorded = 0;
+        g_recordedText.clear();
+        m_hWnd = NewPlainWindow();
+        m_hOther = NewPlainWindow();
+        ASSERT_NE(m_hWnd, nullptr) << "error " << ::GetLastError();
+        ASSERT_NE(m_hOther, nullptr) << "error " << ::GetLastError();
+        g_pfnBelowRecorder = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordBelow)));
+    }
+    void TearDown() override
+    {
+        for (const HWND hWnd : {m_hWnd, m_hOther})
+        {
+            if (hWnd != nullptr && ::IsWindow(hWnd))
+                ::DestroyWindow(hWnd);
+        }
+    }
+
+    HWND m_hWnd = nullptr;
+    HWND m_hOther = nullptr;
+};
+
+BOOL CALLBACK CollectProperty(HWND, LPSTR pszName, HANDLE, ULONG_PTR lParam)
+{
+    // Names that are atoms have no text to show.
+    auto* pNames = reinterpret_cast<std::string*>(lParam);
+    *pNames += IS_INTRESOURCE(pszName) ? std::string("#atom") : std::string(pszName);
+    *pNames += ";";
+    return TRUE;
+}
+
+// The properties that hWnd carries, as any program on the desktop can list them.
+std::string PropertyNames(HWND hWnd)
+{
+    std::string names;
+    ::EnumPropsExA(hWnd, &CollectProperty, reinterpret_cast<LPARAM>(&names));
+    return names;
+}
+
+} // namespace
+
+TEST_F(AttachedWindow, ReachesItsObjectOnlyWhileAttachedAndCarriesNothingOfIt)
+{
+    const std::string propertiesBefore = PropertyNames(m_hWnd);
+    int nReached = 0, nOtherReached = 0;
+    {
+        // No window: nothing attached, nothing left in the map.
+        CountingWnd none(nReached);
+        EXPECT_FALSE(none.SubclassWindow(nullptr));
+        EXPECT_EQ(none.m_hWnd, nullptr);
+        EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
+    }
+    CountingWnd other(nOtherReached);
+    ASSERT_TRUE(other.SubclassWindow(m_hOther));
+    {
+        CountingWnd object(nReached);
+        ASSERT_TRUE(object.SubclassWindow(m_hWnd));
+        EXPECT_EQ(CWnd::FromHandle(m_hWnd), &object);
+        EXPECT_EQ(CWnd::FromHandle(m_hOther), &other);
+        EXPECT_TRUE(::IsWindowUnicode(m_hWnd)) << "the framework's procedure is an ANSI one";
+        // Nothing that another program could read or replace.
+        EXPECT_EQ(PropertyNames(m_hWnd), propertiesBefore);
+
+        // A property under any name, the framework's old one among them, is
+        // no way into the object: its messages still reach it.
+        ::SetPropA(m_hWnd, "Kavoster.CWnd", reinterpret_cast<HANDLE>(0x41414140));
+        ::SendMessageW(m_hWnd, WM_NULL, 0, 0);
+        EXPECT_EQ(nReached, 1);
+        ::RemovePropA(m_hWnd, "Kavoster.CWnd");
+    }
+
+    // The object went first: the window has its own procedure back, and its
+    // messages go there, not to the object.
+    EXPECT_EQ(CWnd::FromHandle(m_hWnd), nullptr);
+    EXPECT_EQ(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&RecordBelow));
+    const int nRecordedBefore = g_nRecorded;
+    ::SendMessageW(m_hWnd, WM_NULL, 0, 0);
+    EXPECT_EQ(nReached, 1) << "a message reached an object that is gone";
+    EXPECT_EQ(g_nRecorded, nRecordedBefore + 1);
+
+    // The other window went first: its object lets go of it, and its handle
+    // names no object any more.
+    ::SendMessageW(m_hOther, WM_NULL, 0, 0);
+    EXPECT_EQ(nOtherReached, 1);
+    ASSERT_TRUE(::DestroyWindow(m_hOther));
+    EXPECT_EQ(other.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandle(m_hOther), nullptr);
+}
+
+TEST_F(AttachedWindow, DefaultHandsTheMessageOnInTheCharacterSetItCameIn)
+{
+    // What the ANSI procedure beneath must get of each text: the system's
+    // own conversion to the ANSI code page. The Cyrillic word is itself on
+    // 1251, question marks on 1252, double-byte characters on 932; a text
+    // handed on in the wrong set arrives as its first letter, or as bytes
+    // of UTF-16 read as ANSI.
     const struct
     {
-        const char* pszName;
-        RECT over;
-        RECT work;
-        POINT expected;
+        const char* pszCase;
+        const wchar_t* pszText;
     } cases[] = {
-        {"over an owner well inside the work area", {100, 100, 700, 500}, primary, {250, 200}},
-        {"over the work area itself", primary, primary, {490, 392}},
-        {"over a work area with a reserved top edge", second, second, {1770, 432}},
-        {"over an owner on the second monitor", {1400, 300, 1800, 600}, second, {1450, 350}},
-        {"over an owner by the second monitor's left edge", {1290, 300, 1390, 400}, second, {1280, 250}},
-        {"over an owner by the second monitor's reserved edge", {2000, 0, 2200, 100}, second, {1950, 40}},
-        {"over an owner by the primary's bottom right", {1100, 900, 1280, 984}, primary, {980, 784}},
-        {"over an owner on a monitor to the left", {-1000, 10, -900, 110}, left, {-1024, 0}},
-        {"larger than the work area: its top-left stays in", {0, 0, 200, 100}, {50, 60, 250, 160}, {50, 60}},
+        {"ASCII", L"Kavoster"},
+        {"Cyrillic", L"\x041F\x0440\x043E\x0432\x0435\x0440\x043A\x0430"},
     };
+    int nReached = 0;
+    CountingWnd object(nReached);
+    ASSERT_TRUE(object.SubclassWindow(m_hWnd));
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.pszName);
-        const POINT position = CWnd::CentredPosition(window, c.over, c.work);
-        EXPECT_EQ(position.x, c.expected.x);
-        EXPECT_EQ(position.y, c.expected.y);
+        SCOPED_TRACE(c.pszCase);
+        char szAnsi[64] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, c.pszText, -1, szAnsi, sizeof szAnsi, nullptr, nullptr);
+
+        // In Unicode from the sender.
+        ::SendMessageW(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.pszText));
+        EXPECT_EQ(g_recordedText, szAnsi);
+        // The window keeps what its ANSI procedure got, and gives it back
+        // to a Unicode caller in Unicode.
+        wchar_t szKept[64] = {}, szBack[64] = {};
+        ::MultiByteToWideChar(CP_ACP, 0, szAnsi, -1, szKept, 64);
+        ::SendMessageW(m_hWnd, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(szBack));
+        EXPECT_EQ(std::wstring(szBack), std::wstring(szKept));
+
+        // In ANSI from the sender: the system turned it into Unicode for
+        // the framework's procedure, and back for the one beneath.
+        g_recordedText.clear();
+        ::SendMessageA(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(szAnsi));
+        EXPECT_EQ(g_recordedText, szAnsi);
     }
+    EXPECT_GE(nReached, 3 * static_cast<int>(std::size(cases))) << "the messages went around the object";
+}
+
+TEST(CWnd, GetDlgItemTextGivesTheTextAsCopiedWhateverLengthTheControlReports)
+{
+    // Windows may report a Unicode control's ANSI length above its text when
+    // the code page is a double-byte one; Wine reports it exactly. An ANSI
+    // procedure over the edit reports it above the text on every system.
+    constexpr int kEditId = 100;
+    const HWND hParent = NewPlainWindow();
+    ASSERT_NE(hParent, nullptr);
+    const HWND hEdit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 80, 20, hParent,
+                                         reinterpret_cast<HMENU>(kEditId), ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hEdit, nullptr);
+    g_pfnBelowOverReporter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OverReportLength)));
+
+    CWnd parent;
+    parent.m_hWnd = hParent;
+    const unsigned nOverrunsBefore = GuardedHeapOverruns();
+    for (const std::string& text : {std::string(), std::string("0x00400000"), std::string(300, 'x')})
+    {
+        SCOPED_TRACE(text.size());
+        ::SetWindowTextA(hEdit, text.c_str());
+        ASSERT_GT(::GetWindowTextLengthA(hEdit), static_cast<int>(text.size())) << "the length was not reported over";
+        CString read = "sentinel";
+        EXPECT_EQ(parent.GetDlgItemText(kEditId, read), static_cast<int>(text.size()));
+        EXPECT_EQ(read.GetLength(), static_cast<int>(text.size()));
+        EXPECT_STREQ(read, text.c_str());
+    }
+    EXPECT_EQ(GuardedHeapOverruns(), nOverrunsBefore) << "a buffer of " << GuardedHeapLastOverrunSize() << " bytes";
+    parent.m_hWnd = nullptr;
+    ::DestroyWindow(hParent);
 }

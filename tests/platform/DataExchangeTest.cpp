@@ -1,6 +1,8 @@
 // Data exchange: texts and typing limits towards the controls, and the
 // refusal of an over-long text when OK reads them back.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -49,9 +51,86 @@ TEST(DataExchange, OkReadsTextsBackAndATextOfExactlyTheLimitPasses)
         d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
     }));
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_strFirst, "12345");
-    EXPECT_EQ(dialog.m_strStatic, "12345678");
-    EXPECT_EQ(dialog.m_strSecond, "");
+    EXPECT_STREQ(dialog.m_strFirst, "12345");
+    EXPECT_STREQ(dialog.m_strStatic, "12345678");
+    EXPECT_STREQ(dialog.m_strSecond, "");
+}
+
+namespace
+{
+
+// A character that a double-byte code page writes in two bytes (0x95 0x5C on
+// 932) and that a single-byte one does not have at all (1252 and 1251 give
+// "?", one byte).
+constexpr wchar_t kDoubleByteCharacter = L'\x8868';
+
+std::string InAnsi(const std::wstring& text)
+{
+    char szText[64] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, szText, sizeof szText, nullptr, nullptr);
+    return szText;
+}
+
+} // namespace
+
+TEST(DataExchange, AnEditsTextIsMeasuredInTheCharactersItsTypingLimitCounts)
+{
+    // The first edit takes 5: five characters typed (a sixth is refused) are
+    // 10 ANSI bytes on a double-byte code page, and OK takes them.
+    const std::string ansi = InAnsi(std::wstring(5, kDoubleByteCharacter));
+    std::printf("ANSI code page %u: five U+8868 are %zu bytes\n", ::GetACP(), ansi.size());
+    CPINFO info{};
+    ASSERT_TRUE(::GetCPInfo(CP_ACP, &info));
+    EXPECT_EQ(ansi.size(), info.MaxCharSize > 1 ? 10u : 5u);
+
+    TestDialog dialog(IDD_TEST);
+    dialog.m_bExchange = true;
+    int nTyped = 0;
+    DialogSteps steps;
+    steps
+        .Then(dialog.Step([&](TestDialog& d) {
+            const HWND hEdit = d.GetDlgItem(IDC_EDIT_FIRST);
+            ::SetFocus(hEdit);
+            ::SendMessageW(hEdit, EM_SETSEL, 0, -1);
+            for (int i = 0; i < 6; ++i)
+                ::SendMessageW(hEdit, WM_CHAR, kDoubleByteCharacter, 1);
+            nTyped = ::GetWindowTextLengthW(hEdit);
+            d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+        }))
+        // A refusal box would hold the dialog open.
+        .Otherwise([] { EndAllDialogs(-7); });
+    EXPECT_EQ(dialog.DoModal(), IDOK) << "OK refused what the edit took";
+    EXPECT_EQ(nTyped, 5) << "characters the edit took";
+    EXPECT_EQ(dialog.m_strFirst.Str(), ansi);
+}
+
+TEST(DataExchange, TheStaticsTextIsMeasuredInTheBytesOfTheProgramsText)
+{
+    // The static takes 8: five U+8868 are 10 bytes on a double-byte code
+    // page, refused; five "?" elsewhere, taken.
+    const std::wstring wide(5, kDoubleByteCharacter);
+    const bool bOver = InAnsi(wide).size() > 8;
+    TestDialog dialog(IDD_TEST);
+    dialog.m_bExchange = true;
+    std::string boxText;
+    DialogSteps steps;
+    steps.Then(dialog.Step([&](TestDialog& d) {
+        ::SetWindowTextW(d.GetDlgItem(IDC_STATIC_TEXT), wide.c_str());
+        d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+    }));
+    if (bOver)
+    {
+        steps.Then(dialog.Step([&](TestDialog& d) {
+            const HWND hBox = FindOwnedDialog(d.m_hWnd, kMessageBoxTextId);
+            if (hBox == nullptr)
+                return;
+            boxText = ItemText(hBox, kMessageBoxTextId);
+            ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }));
+    }
+    steps.Otherwise([] { EndAllDialogs(-7); });
+    EXPECT_EQ(dialog.DoModal(), bOver ? -7 : IDOK);
+    EXPECT_EQ(boxText, bOver ? "Please enter no more than 8 characters." : "");
 }
 
 struct RefusalCase
@@ -113,7 +192,7 @@ TEST_P(DataExchangeRefusal, ShowsTheBoxFocusesTheControlAndKeepsTheDialogOpen)
         EXPECT_EQ(nSelEnd, static_cast<DWORD>(std::strlen(c.pszText))) << "the refused text was not selected";
     }
     // The exchange stopped at the refusal: the field after it was not read back.
-    EXPECT_EQ(dialog.m_strSecond, "second");
+    EXPECT_STREQ(dialog.m_strSecond, "second");
 }
 
 INSTANTIATE_TEST_SUITE_P(

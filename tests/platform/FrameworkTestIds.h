@@ -6,6 +6,8 @@
 #define IDD_TEST_DS_CENTER      203
 #define IDD_TEST_DS_CENTERMOUSE 204
 #define IDD_TEST_DS_ABSALIGN    205
+#define IDD_TEST_PLACED_X       206
+#define IDD_TEST_PLACED_Y       207
 #define IDD_MISSING             299
 
 #define IDC_EDIT_FIRST          1001

@@ -7,6 +7,9 @@
 namespace
 {
 
+// The owner these tests give their events to.
+using EventHandle = UniqueOwner<NullHandleTraits>;
+
 static_assert(!std::is_copy_constructible_v<ProcessHandle> && !std::is_copy_assignable_v<ProcessHandle>);
 static_assert(std::is_nothrow_move_constructible_v<FileHandle> && std::is_nothrow_move_assignable_v<FileHandle>);
 static_assert(!std::is_convertible_v<ProcessHandle, bool>, "only an explicit test for emptiness");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EventHandle.h"
 #include "KavosterProcess.h"
 #include "StartupRecordHook.h"
 #include "TestFiles.h"

@@ -138,27 +138,38 @@ TEST(MessageMap, HelpReachesTheApplicationsHelpCommandOnlyWithoutShiftCtrlOrAlt)
         SCOPED_TRACE(c.pszName);
         const int nBefore = app.m_nHelpCalls;
         TestDialog dialog(IDD_TEST);
-        RunSteps(dialog, {[&](TestDialog& d) {
-                              ::SetForegroundWindow(d.m_hWnd);
-                              const HWND hEdit = d.GetDlgItem(IDC_EDIT_FIRST);
-                              ::SetFocus(hEdit);
-                              if (c.bTyped)
-                              {
-                                  KeyDown(VK_F1);
-                                  KeyUp(VK_F1);
-                                  return;
-                              }
-                              BYTE keys[256] = {}, held[256] = {};
-                              ::GetKeyboardState(keys);
-                              std::copy(std::begin(keys), std::end(keys), std::begin(held));
-                              if (c.vkModifier != 0)
-                                  held[c.vkModifier] |= 0x80;
-                              ::SetKeyboardState(held);
-                              HELPINFO info{sizeof info, HELPINFO_WINDOW, IDC_EDIT_FIRST, hEdit, 0, {0, 0}};
-                              d.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-                              ::SetKeyboardState(keys);
-                          },
-                          [](TestDialog&) {}});
+        HWND hEdit = nullptr;
+        DialogSteps steps;
+        steps
+            .Then(dialog.Step([&](TestDialog& d) {
+                ::SetForegroundWindow(d.m_hWnd);
+                hEdit = d.GetDlgItem(IDC_EDIT_FIRST);
+                ::SetFocus(hEdit);
+            }))
+            // A typed key goes to the focus of the foreground window, which
+            // the system may settle after the request, under load; the
+            // watchdog bounds the wait.
+            .Until([&] { return ::GetForegroundWindow() == dialog.m_hWnd && ::GetFocus() == hEdit; })
+            .Then(dialog.Step([&](TestDialog& d) {
+                if (c.bTyped)
+                {
+                    KeyDown(VK_F1);
+                    KeyUp(VK_F1);
+                    return;
+                }
+                BYTE keys[256] = {}, held[256] = {};
+                ::GetKeyboardState(keys);
+                std::copy(std::begin(keys), std::end(keys), std::begin(held));
+                if (c.vkModifier != 0)
+                    held[c.vkModifier] |= 0x80;
+                ::SetKeyboardState(held);
+                HELPINFO info{sizeof info, HELPINFO_WINDOW, IDC_EDIT_FIRST, hEdit, 0, {0, 0}};
+                d.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+                ::SetKeyboardState(keys);
+            }))
+            .Then(dialog.Step([](TestDialog&) {}))
+            .Otherwise(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
+        EXPECT_EQ(dialog.DoModal(), -7);
         EXPECT_EQ(app.m_nHelpCalls - nBefore, c.nExpectedCalls) << "calls that reached ID_HELP";
     }
 }

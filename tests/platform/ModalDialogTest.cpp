@@ -1,8 +1,10 @@
 // Modal dialogs: results, ownership and disabling, nesting, centring, and
 // the keys and buttons that end them.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,11 +143,14 @@ TEST(ModalDialog, IsCentredOverItsOwnerUnlessItsTemplatePlacesIt)
         const char* pszName;
         UINT nTemplate;
         Placement where;
-    } cases[] = {{"no placement of its own", IDD_TEST_NO_BUTTONS, Placement::OverOwner},
-                 {"a position of its own", IDD_TEST_PLACED, Placement::AtTemplatePosition},
-                 {"DS_CENTER", IDD_TEST_DS_CENTER, Placement::OverWorkArea},
-                 {"DS_CENTERMOUSE", IDD_TEST_DS_CENTERMOUSE, Placement::AtCursor},
-                 {"DS_ABSALIGN", IDD_TEST_DS_ABSALIGN, Placement::AtScreenOrigin}};
+        POINT templatePosition; // in dialog units
+    } cases[] = {{"no placement of its own", IDD_TEST_NO_BUTTONS, Placement::OverOwner, {0, 0}},
+                 {"a position of its own", IDD_TEST_PLACED, Placement::AtTemplatePosition, {10, 10}},
+                 {"a position of its own in x only", IDD_TEST_PLACED_X, Placement::AtTemplatePosition, {10, 0}},
+                 {"a position of its own in y only", IDD_TEST_PLACED_Y, Placement::AtTemplatePosition, {0, 10}},
+                 {"DS_CENTER", IDD_TEST_DS_CENTER, Placement::OverWorkArea, {0, 0}},
+                 {"DS_CENTERMOUSE", IDD_TEST_DS_CENTERMOUSE, Placement::AtCursor, {0, 0}},
+                 {"DS_ABSALIGN", IDD_TEST_DS_ABSALIGN, Placement::AtScreenOrigin, {0, 0}}};
     // Away from the centres of the owner and of the screen.
     const POINT cursor{900, 700};
     const bool bWine = RunsOnWine();
@@ -158,9 +163,11 @@ TEST(ModalDialog, IsCentredOverItsOwnerUnlessItsTemplatePlacesIt)
     {
         INT_PTR nResult = 0;
         RECT child{};
-        RECT templatePosition{10, 10, 0, 0};
+        RECT templatePosition{};
     };
     std::vector<Seen> seen(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        seen[i].templatePosition = {cases[i].templatePosition.x, cases[i].templatePosition.y, 0, 0};
     std::vector<std::unique_ptr<TestDialog>> placedDialogs;
     DialogSteps steps;
     steps.Then(owner.Step([&](TestDialog& d) {
@@ -231,6 +238,40 @@ TEST(ModalDialog, IsCentredOverItsOwnerUnlessItsTemplatePlacesIt)
     // With no owner at all: over the work area.
     EXPECT_NEAR(ownerCentre.x, Centre(work).x, 1);
     EXPECT_NEAR(ownerCentre.y, Centre(work).y, 1);
+}
+
+TEST(ModalDialog, IsCentredInTheWorkAreaWhenItsOwnerIsMinimized)
+{
+    // As the about box opened from the task bar's menu of a minimized main
+    // dialog: the owner's window is then only its icon's place.
+    TestDialog owner(IDD_TEST);
+    TestDialog child(IDD_TEST_NO_BUTTONS, &owner);
+    BOOL bMinimized = FALSE;
+    RECT iconPlace{}, work{}, childRect{};
+    DialogSteps steps;
+    steps
+        .Then(owner.Step([&](TestDialog& d) {
+            ::MoveWindow(d.m_hWnd, 20, 30, 500, 400, TRUE);
+            ::ShowWindow(d.m_hWnd, SW_SHOW);
+            ::ShowWindow(d.m_hWnd, SW_MINIMIZE);
+            bMinimized = ::IsIconic(d.m_hWnd);
+            iconPlace = WindowRect(d.m_hWnd);
+            work = MonitorWorkArea(d.m_hWnd);
+            child.DoModal();
+        }))
+        .Then(child.Step([&](TestDialog& c) {
+            childRect = WindowRect(c.m_hWnd);
+            c.EndDialog(1);
+        }))
+        .Then(owner.Step([](TestDialog& d) { d.EndDialog(1); }));
+    EXPECT_EQ(owner.DoModal(), 1);
+
+    ASSERT_TRUE(bMinimized) << "the owner did not minimize";
+    // Else the test could not tell the two places apart.
+    EXPECT_GT(std::abs(Centre(iconPlace).x - Centre(work).x) + std::abs(Centre(iconPlace).y - Centre(work).y), 20)
+        << "the icon's place is the work area's centre";
+    EXPECT_NEAR(Centre(childRect).x, Centre(work).x, 1) << "centred over the icon's place";
+    EXPECT_NEAR(Centre(childRect).y, Centre(work).y, 1) << "centred over the icon's place";
 }
 
 TEST(ModalDialog, IsKeptInsideTheWorkAreaOfItsOwnersMonitorNotTheDesktopsSetting)
@@ -314,6 +355,15 @@ TEST_P(DialogEnding, EndsWithTheExpectedResult)
             // button becomes the default one.
             if (c.nFocusId != 0)
                 d.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.GetDlgItem(c.nFocusId)), TRUE);
+        }))
+        // A key goes where the focus is, which the system puts into the
+        // dialog once it has activated it: under load, maybe after the first
+        // step. The watchdog bounds the wait.
+        .Until([&] {
+            const HWND hFocus = ::GetFocus();
+            return c.vk == 0 || (hFocus != nullptr && ::IsChild(dialog.m_hWnd, hFocus));
+        })
+        .Then(dialog.Step([&](TestDialog& d) {
             if (c.vk != 0)
                 PostKey(::GetFocus(), c.vk);
             else
@@ -362,7 +412,7 @@ TEST(ModalDialog, ShowsTemplateTextsOutsideTheAnsiCodePageAsWritten)
     EXPECT_EQ(dialog.DoModal(), -7);
     EXPECT_EQ(caption, L"\x041F\x0440\x043E\x0432\x0435\x0440\x043A\x0430");
     EXPECT_EQ(text, L"\x041F\x0430\x043C\x044F\x0442\x044C");
-    EXPECT_EQ(ansiFirst, "0x\xE9z");
+    EXPECT_STREQ(ansiFirst, "0x\xE9z");
 }
 
 TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
@@ -388,7 +438,16 @@ TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
 
 TEST(Application, IsNamedAfterTheExecutableWithoutExtension)
 {
-    EXPECT_STREQ(TheTestApp().AppName(), "framework_tests");
+    // As the user reads the name: the caption of the framework's own box.
+    std::string caption;
+    DialogSteps steps;
+    steps.Until([] { return FindShownDialog(nullptr, kMessageBoxTextId) != nullptr; }).Then([&] {
+        const HWND hBox = FindShownDialog(nullptr, kMessageBoxTextId);
+        caption = WindowText(hBox);
+        ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(CWinApp::ShowMessageBox(nullptr, "named", MB_OK), IDOK);
+    EXPECT_EQ(caption, "framework_tests");
 }
 
 TEST(Application, InitInstanceFalseEndsWithoutAMessageLoop)

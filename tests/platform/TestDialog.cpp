@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "FrameworkTestIds.h"
+#include "GuardedHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -137,9 +138,26 @@ void DerivedTestDialog::OnOtherDerived()
     m_log.push_back("OnOtherDerived");
 }
 
+namespace
+{
+
+// Whatever test wrote past a heap buffer, the run fails.
+class NoHeapOverrun : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        EXPECT_EQ(GuardedHeapOverruns(), 0u)
+            << "heap buffers written past; the last held " << GuardedHeapLastOverrunSize() << " bytes";
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     TheTestApp();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new NoHeapOverrun);
     return RUN_ALL_TESTS();
 }

@@ -68,10 +68,10 @@ std::string ComboEditText(const MainDialog& dialog)
 TEST(MainDialog, StartsWithTheDefaultTextsTheFirstEntrySelectedAndOkFocused)
 {
     MainDialog dialog;
-    EXPECT_EQ(dialog.m_strBase, "0x00400000");
-    EXPECT_EQ(dialog.m_strSize, "0x00001000");
-    EXPECT_EQ(dialog.m_strStatus, "");
-    EXPECT_EQ(dialog.m_strFileName, "dump.txt");
+    EXPECT_STREQ(dialog.m_strBase, "0x00400000");
+    EXPECT_STREQ(dialog.m_strSize, "0x00001000");
+    EXPECT_STREQ(dialog.m_strStatus, "");
+    EXPECT_STREQ(dialog.m_strFileName, "dump.txt");
     EXPECT_NE(dialog.m_hIcon, nullptr);
     EXPECT_EQ(dialog.m_cbProcess.m_hWnd, nullptr);
 
@@ -182,7 +182,7 @@ TEST(MainDialog, TheProcessListIsRefilledWheneverItGainsTheFocus)
                 ::SetForegroundWindow(dialog.m_hWnd);
                 // Stale state that only a refill removes.
                 dialog.m_cbProcess.AddString("0x00000001 - stale.exe");
-                dialog.m_cbProcess.SetCurSel(dialog.m_cbProcess.GetCount() - 1);
+                dialog.m_cbProcess.SetCurSel(static_cast<int>(dialog.m_cbProcess.SendMessage(CB_GETCOUNT)) - 1);
                 pLater = std::make_unique<TargetProcess>();
                 ways[i].pfnFocus(dialog);
             })
@@ -220,7 +220,7 @@ TEST(MainDialog, ComingBackFromTheAboutBoxToAFocusedListRefillsIt)
         })
         .Then([&] {
             dialog.m_cbProcess.AddString("0x00000001 - stale.exe");
-            dialog.m_cbProcess.SetCurSel(dialog.m_cbProcess.GetCount() - 1);
+            dialog.m_cbProcess.SetCurSel(static_cast<int>(dialog.m_cbProcess.SendMessage(CB_GETCOUNT)) - 1);
             dialog.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX); // returns when the box has closed
         })
         .Until([&] { return FindShownDialog(dialog.m_hWnd, IDC_VERSION) != nullptr; })
@@ -278,8 +278,8 @@ TEST(MainDialog, OkRefusesAStatusTextOverItsLimitAndCancelStillEnds)
         if (cases[i].nResult == IDOK)
         {
             EXPECT_EQ(boxText, "");
-            EXPECT_EQ(dialog.m_strStatus, status.c_str());
-            EXPECT_EQ(dialog.m_strBase, "0x00500000");
+            EXPECT_STREQ(dialog.m_strStatus, status.c_str());
+            EXPECT_STREQ(dialog.m_strBase, "0x00500000");
         }
         else
         {
@@ -380,8 +380,8 @@ TEST(MainDialog, EnterInAnEditPressesOkWhileEscapeAndTheCloseBoxCancel)
         EXPECT_EQ(RunAsMainWindow(dialog), c.nResult);
         // Only OK reads the texts back.
         const bool bOk = c.nResult == IDOK;
-        EXPECT_EQ(dialog.m_strBase, bOk ? "0x00500000" : "0x00400000");
-        EXPECT_EQ(dialog.m_strFileName, bOk ? "other.bin" : "dump.txt");
+        EXPECT_STREQ(dialog.m_strBase, bOk ? "0x00500000" : "0x00400000");
+        EXPECT_STREQ(dialog.m_strFileName, bOk ? "other.bin" : "dump.txt");
     }
 }
 
