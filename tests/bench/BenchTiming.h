@@ -1,7 +1,7 @@
 // Timing for the benchmarks: a stopwatch, the median of a run's times, how
 // many runs a size gets, the sizes a benchmark's command line asks for, the
 // system the figures come from, and the table of a command timed against
-// its floors.
+// its floor.
 #pragma once
 
 #include "WineOrWindows.h"
@@ -73,14 +73,17 @@ inline std::string SystemName()
 // milliseconds in `ms`, of the part of the run that counts.
 using TimedRun = std::function<bool(double& ms)>;
 
-// A command timed against the least the same work can cost (the floor) and
-// against that floor with a buffer fresh from new[], as the command must
-// take one: one row a size, each the medians of RunsFor(size) runs.
+// A command timed against its floor, the least the same work can cost in a
+// program that, like the command, takes a buffer fresh from new[] for each
+// block; and that work again into a buffer allocated and touched
+// beforehand, which tells the cost of the fresh pages' first touch. One row
+// a size, each the medians of RunsFor(size) runs. The goal is the
+// command's time over the floor's at every size; the first touch has none.
 //
 // To use:
 //
 //     FloorTable table("dump", 1.1);         // the command's name, its goal
-//     for (size) if (!table.Row(size, command, floor, fresh)) return 1;
+//     for (size) if (!table.Row(size, command, floor, touched)) return 1;
 //     table.PrintGoal();
 class FloorTable
 {
@@ -89,15 +92,15 @@ public:
     {
         const std::string ms = std::string(pszCommand) + " ms";
         const std::string rate = std::string(pszCommand) + " MB/s";
-        std::printf("%8s %5s %11s %11s %7s %11s %7s %12s\n", "size", "runs", ms.c_str(), "floor ms", "ratio",
-                    "fresh ms", "ratio", rate.c_str());
+        std::printf("%8s %5s %11s %11s %7s %15s %12s\n", "size", "runs", ms.c_str(), "floor ms", "ratio",
+                    "first touch ms", rate.c_str());
     }
 
     // The three alternate, so that all see the same state of the machine.
-    bool Row(uint32_t sizeMiB, const TimedRun& command, const TimedRun& floor, const TimedRun& fresh)
+    bool Row(uint32_t sizeMiB, const TimedRun& command, const TimedRun& floor, const TimedRun& touched)
     {
         const int runs = RunsFor(sizeMiB);
-        std::vector<double> commandMs, floorMs, freshMs;
+        std::vector<double> commandMs, floorMs, touchedMs;
         for (int run = 0; run < runs; ++run)
         {
             double ms = 0;
@@ -107,28 +110,30 @@ public:
             if (!floor(ms))
                 return false;
             floorMs.push_back(ms);
-            if (!fresh(ms))
+            if (!touched(ms))
                 return false;
-            freshMs.push_back(ms);
+            touchedMs.push_back(ms);
         }
         const double commandMedian = Median(commandMs);
         const double floorMedian = Median(floorMs);
-        const double freshMedian = Median(freshMs);
+        const double ratio = commandMedian / floorMedian;
         const double cbSize = static_cast<double>(sizeMiB) * (1u << 20);
-        m_bAllMet = m_bAllMet && commandMedian / floorMedian <= m_goalRatio;
-        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %11.1f %7.3f %12.0f\n", sizeMiB, runs, commandMedian, floorMedian,
-                    commandMedian / floorMedian, freshMedian, commandMedian / freshMedian,
-                    cbSize / (commandMedian / 1000.0) / 1e6);
+        if (ratio > m_goalRatio)
+            m_shortOf += (m_shortOf.empty() ? "" : ", ") + std::to_string(sizeMiB) + " MiB";
+        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %15.1f %12.0f\n", sizeMiB, runs, commandMedian, floorMedian, ratio,
+                    floorMedian - Median(touchedMs), cbSize / (commandMedian / 1000.0) / 1e6);
         return true;
     }
 
     void PrintGoal() const
     {
-        std::printf("goal: %s / floor <= %.2f -- %s\n", m_pszCommand, m_goalRatio, m_bAllMet ? "met" : "NOT met");
+        std::printf("goal: %s / floor at most %.2f at every size -- %s%s%s; first touch: no goal\n", m_pszCommand,
+                    m_goalRatio, m_shortOf.empty() ? "met" : "NOT met at ", m_shortOf.c_str(),
+                    m_shortOf.empty() ? "" : " (printed, not an error)");
     }
 
 private:
     const char* m_pszCommand;
     double m_goalRatio;
-    bool m_bAllMet = true;
+    std::string m_shortOf; // the sizes whose ratio is over the goal
 };

@@ -1,9 +1,9 @@
-// How much the capture costs over the floor it cannot beat: one bare
-// ReadProcessMemory of the same range into a buffer that was allocated and
-// touched beforehand. The difference is the capture's own buffer (fresh
-// pages for every capture), the privilege step and opening the process; a
-// second floor, the bare read into a buffer just taken from new[], shows how
-// much of it is the fresh pages alone.
+// How much the capture costs over its floor: one bare ReadProcessMemory of
+// the same range into a buffer just taken from new[], as the capture must
+// take one for every block. The difference is the privilege step and
+// opening the process. The same read into a buffer that was allocated and
+// touched beforehand shows how much of the floor is the fresh pages' first
+// touch.
 //
 // Usage: capture_bench [MiB ...]   (default 1 64 256)
 #include "BenchTiming.h"
@@ -48,9 +48,10 @@ int main(int argc, char** argv)
     const std::vector<uint32_t> sizesMiB = SizesMiB(argc, argv);
     const uint32_t cbLargest = *std::max_element(sizesMiB.begin(), sizesMiB.end()) * kMiB;
 
-    std::printf("capture_bench: CaptureMemory against one bare ReadProcessMemory into a\n"
-                "preallocated buffer (floor) and into a buffer fresh from new[] (fresh),\n"
-                "same range of a helper process; median of the runs\n");
+    std::printf("capture_bench: CaptureMemory of a helper process's range beside its floor, one bare\n"
+                "ReadProcessMemory of the same range into a buffer fresh from new[], as the capture\n"
+                "takes one; first touch: the floor less the same read into a buffer touched\n"
+                "beforehand, what the fresh pages cost; medians of the runs\n");
     TargetProcess target(cbLargest);
     if (!target.IsReady())
     {
@@ -58,13 +59,13 @@ int main(int argc, char** argv)
         return 1;
     }
     const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, target.Id()));
-    std::unique_ptr<unsigned char[]> pFloor(new (std::nothrow) unsigned char[cbLargest]);
-    if (!process || !pFloor)
+    std::unique_ptr<unsigned char[]> pTouched(new (std::nothrow) unsigned char[cbLargest]);
+    if (!process || !pTouched)
     {
-        std::printf("cannot open the helper or allocate the baseline's %u MiB\n", cbLargest / kMiB);
+        std::printf("cannot open the helper or allocate the touched buffer's %u MiB\n", cbLargest / kMiB);
         return 1;
     }
-    std::memset(pFloor.get(), 0, cbLargest);
+    std::memset(pTouched.get(), 0, cbLargest);
 
     const std::string entry = target.EntryText();
     const std::string base = HexText(target.LargeBase());
@@ -88,7 +89,8 @@ int main(int argc, char** argv)
         const auto floor = [&](double& ms) {
             SIZE_T cbRead = 0;
             const Stopwatch clock;
-            const BOOL ok = ReadProcessMemory(process.get(), pBase, pFloor.get(), cbSize, &cbRead);
+            std::unique_ptr<unsigned char[]> pFresh(new (std::nothrow) unsigned char[cbSize]);
+            const BOOL ok = pFresh && ReadProcessMemory(process.get(), pBase, pFresh.get(), cbSize, &cbRead);
             ms = clock.Milliseconds();
             if (!ok || cbRead != cbSize)
             {
@@ -97,20 +99,19 @@ int main(int argc, char** argv)
             }
             return true;
         };
-        const auto fresh = [&](double& ms) {
+        const auto touched = [&](double& ms) {
             SIZE_T cbRead = 0;
             const Stopwatch clock;
-            std::unique_ptr<unsigned char[]> pFresh(new (std::nothrow) unsigned char[cbSize]);
-            const BOOL ok = pFresh && ReadProcessMemory(process.get(), pBase, pFresh.get(), cbSize, &cbRead);
+            const BOOL ok = ReadProcessMemory(process.get(), pBase, pTouched.get(), cbSize, &cbRead);
             ms = clock.Milliseconds();
-            if (!ok)
+            if (!ok || cbRead != cbSize)
             {
-                std::printf("%5u MiB: the read into a fresh buffer failed, error %lu\n", sizeMiB, GetLastError());
+                std::printf("%5u MiB: the read into the touched buffer failed, error %lu\n", sizeMiB, GetLastError());
                 return false;
             }
             return true;
         };
-        if (!table.Row(sizeMiB, capture, floor, fresh))
+        if (!table.Row(sizeMiB, capture, floor, touched))
             return 1;
     }
     table.PrintGoal();

@@ -1,12 +1,12 @@
-// How much "Dump to" costs over the floor it cannot beat, end to end as the
-// command runs it: CaptureMemory of a helper process's range, then
-// CopyMemoryToFile of the block into a new file. The floor, in the same run
-// on the same range and file: one bare ReadProcessMemory into a buffer that
-// was allocated and touched beforehand, then one mapped view of the file of
-// the same size and one copy into it. A second floor reads into a buffer
-// just taken from new[], as the capture must: it shows how much of the gap
-// is the fresh pages alone. Then how much memory a dump takes at its peak,
-// and the largest range that dumps at all.
+// How much "Dump to" costs over its floor, end to end as the command runs
+// it: CaptureMemory of a helper process's range, then CopyMemoryToFile of
+// the block into a new file. The floor, in the same run on the same range
+// and file: one bare ReadProcessMemory into a buffer just taken from new[],
+// as the capture must take one, then one mapped view of the file of the same
+// size and one copy into it. The same work into a buffer allocated and
+// touched beforehand shows how much of the floor is the fresh pages' first
+// touch. Then how much memory a dump takes at its peak, and the largest
+// range that dumps at all in this process.
 //
 // Linked like Kavoster.exe (large-address-aware), so that the largest range
 // is the program's own, bar what the program's windows take.
@@ -22,7 +22,6 @@
 #include "platform/Handle.h"
 
 #include <windows.h>
-
 #include <psapi.h>
 
 #include <algorithm>
@@ -100,7 +99,7 @@ bool ReportPeakMemory(const TempFolder& folder, uint32_t sizeMiB)
         return false;
     }
     const PROCESS_MEMORY_COUNTERS after = MemoryCounters();
-    std::printf("peak memory of one %u MiB dump, above what the process held before it:\n"
+    std::printf("peak memory of one %u MiB dump, above what the process held before it (no goal):\n"
                 "  PeakPagefileUsage  +%7.1f MiB (%.2f x the range)\n"
                 "  PeakWorkingSetSize +%7.1f MiB (%.2f x the range)\n",
                 sizeMiB, MiB(after.PeakPagefileUsage - before.PagefileUsage),
@@ -123,13 +122,13 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
         return false;
     }
     const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, target.Id()));
-    std::unique_ptr<unsigned char[]> pFloor(new (std::nothrow) unsigned char[cbLargest]);
-    if (!process || !pFloor)
+    std::unique_ptr<unsigned char[]> pTouched(new (std::nothrow) unsigned char[cbLargest]);
+    if (!process || !pTouched)
     {
-        std::printf("cannot open the helper or allocate the floor's %u MiB\n", cbLargest / kMiB);
+        std::printf("cannot open the helper or allocate the touched buffer's %u MiB\n", cbLargest / kMiB);
         return false;
     }
-    std::memset(pFloor.get(), 0, cbLargest);
+    std::memset(pTouched.get(), 0, cbLargest);
 
     const std::string dumpPath = folder.File("dump.bin");
     const std::string floorPath = folder.File("floor.bin");
@@ -154,7 +153,9 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
         const auto floor = [&](double& ms) {
             DeleteFileA(floorPath.c_str());
             const Stopwatch clock;
-            const bool bFloor = Floor(process.get(), target.LargeBase(), pFloor.get(), cbSize, floorPath);
+            std::unique_ptr<unsigned char[]> pFresh(new (std::nothrow) unsigned char[cbSize]);
+            const bool bFloor = pFresh && Floor(process.get(), target.LargeBase(), pFresh.get(), cbSize, floorPath);
+            pFresh.reset();
             ms = clock.Milliseconds();
             if (!bFloor)
             {
@@ -163,21 +164,19 @@ bool ReportTimes(const TempFolder& folder, const std::vector<uint32_t>& sizesMiB
             }
             return true;
         };
-        const auto fresh = [&](double& ms) {
+        const auto touched = [&](double& ms) {
             DeleteFileA(floorPath.c_str());
             const Stopwatch clock;
-            std::unique_ptr<unsigned char[]> pFresh(new (std::nothrow) unsigned char[cbSize]);
-            const bool bFresh = pFresh && Floor(process.get(), target.LargeBase(), pFresh.get(), cbSize, floorPath);
-            pFresh.reset();
+            const bool bTouched = Floor(process.get(), target.LargeBase(), pTouched.get(), cbSize, floorPath);
             ms = clock.Milliseconds();
-            if (!bFresh)
+            if (!bTouched)
             {
-                std::printf("%5u MiB: the floor with a fresh buffer failed, error %lu\n", sizeMiB, GetLastError());
+                std::printf("%5u MiB: the floor into the touched buffer failed, error %lu\n", sizeMiB, GetLastError());
                 return false;
             }
             return true;
         };
-        if (!table.Row(sizeMiB, dump, floor, fresh))
+        if (!table.Row(sizeMiB, dump, floor, touched))
             return false;
     }
     DeleteFileA(dumpPath.c_str());
@@ -206,6 +205,7 @@ void ReportLargestRange(const TempFolder& folder)
         std::printf("largest range: no helper with a large enough block: %s\n", target->Failure().c_str());
         return;
     }
+    std::printf("largest range that dumps in this process, bisected in steps of %u MiB:\n", kStepMiB);
     const std::string path = folder.File("largest.bin");
     uint32_t okMiB = 0;
     uint32_t failMiB = cbHelper / kMiB + kStepMiB;
@@ -230,8 +230,10 @@ void ReportLargestRange(const TempFolder& folder)
             failStatus = status;
         }
     }
-    std::printf("largest range that dumps: %u MiB (in steps of %u MiB); %u MiB: %s\n", okMiB, kStepMiB, failMiB,
-                failStatus.c_str());
+    std::printf("largest range that dumps in this process: %u MiB (in steps of %u MiB); %u MiB: %s\n"
+                "  (the dump's own code in this bench, no goal; Kavoster.exe's windows and DLLs take\n"
+                "  address space of their own: large_range_bench tries the built program)\n",
+                okMiB, kStepMiB, failMiB, failStatus.c_str());
 }
 
 } // namespace
@@ -246,9 +248,11 @@ int main(int argc, char** argv)
         std::printf("cannot make a folder for the files\n");
         return 1;
     }
-    std::printf("dumpfile_bench: \"Dump to\" (CaptureMemory + CopyMemoryToFile) against one bare\n"
-                "ReadProcessMemory into a ready buffer plus one mapped view and copy (floor),\n"
-                "same range of a helper process, same folder; median of the runs\n");
+    std::printf("dumpfile_bench: \"Dump to\" (CaptureMemory + CopyMemoryToFile) of a helper process's\n"
+                "range beside its floor, one bare ReadProcessMemory into a buffer fresh from new[], as\n"
+                "the capture takes one, plus one mapped view of a file in the same folder and one copy;\n"
+                "first touch: the floor less the same work into a buffer touched beforehand, what the\n"
+                "fresh pages cost; medians of the runs\n");
     if (!ReportPeakMemory(folder, *std::max_element(sizesMiB.begin(), sizesMiB.end())))
         return 1;
     if (!ReportTimes(folder, sizesMiB))

@@ -7,6 +7,12 @@
 // messages; then it checks the status line and the file's length. The floor
 // is one ReadProcessMemory into a fresh buffer plus one mapped view of a new
 // file and one copy, which is what a dump cannot do without.
+#include "FieldTexts.h"
+#include "KavosterProcess.h"
+#include "TargetProcess.h"
+#include "platform/Handle.h"
+#include "ui/resource.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -17,12 +23,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-#include "FieldTexts.h"
-#include "KavosterProcess.h"
-#include "TargetProcess.h"
-#include "platform/Handle.h"
-#include "ui/resource.h"
 
 namespace
 {
@@ -126,9 +126,14 @@ int main()
         return 1;
     }
 
-    std::printf("large-range: Kavoster.exe \"Dump to\" from a %u MiB block, beside the bare floor\n", sizesMiB.back());
+    std::printf("large-range: the built Kavoster.exe, started afresh for each size, \"Dump to\" of a range\n"
+                "of a %u MiB block, clicked through its window, beside its floor: one bare ReadProcessMemory\n"
+                "into a buffer fresh from new[] plus one mapped view of a new file and one copy, in this\n"
+                "process; one run a size; the ratio has no goal: the figure here is the largest size\n",
+                sizesMiB.back());
     std::printf("%10s  %-30s  %10s  %10s  %8s  %8s\n", "size MiB", "status", "dump s", "floor s", "ratio", "MB/s");
     uint32_t nLargestMiB = 0;
+    uint32_t nFailedMiB = 0; // the first size past the largest that did not dump
     for (const uint32_t nMiB : sizesMiB)
     {
         const DumpResult dump = DumpThroughKavoster(target, nMiB * kMiB);
@@ -138,6 +143,8 @@ int main()
         if (!dump.bDumped)
         {
             std::printf("%10u  %-30.30s  %10s  %10s  %8s  %8s\n", nMiB, status.c_str(), "-", "-", "-", "-");
+            if (nFailedMiB <= nLargestMiB)
+                nFailedMiB = nMiB;
             continue;
         }
         nLargestMiB = nMiB;
@@ -145,6 +152,12 @@ int main()
         std::printf("%10u  %-30.30s  %10.2f  %10.2f  %8.2f  %8.0f\n", nMiB, status.c_str(), dump.seconds, floor,
                     floor > 0 ? dump.seconds / floor : 0.0, nMiB * 1.048576 / dump.seconds);
     }
-    std::printf("large-range: largest range dumped: %u MiB\n", nLargestMiB);
+    if (nFailedMiB > nLargestMiB)
+        std::printf("large-range: largest of these sizes that Kavoster.exe dumps: %u MiB; the next, %u MiB, does not"
+                    " (no goal)\n",
+                    nLargestMiB, nFailedMiB);
+    else
+        std::printf("large-range: largest of these sizes that Kavoster.exe dumps: %u MiB, the last tried (no goal)\n",
+                    nLargestMiB);
     return 0;
 }
