@@ -92,7 +92,7 @@ public:
     {
         const std::string ms = std::string(pszCommand) + " ms";
         const std::string rate = std::string(pszCommand) + " MB/s";
-        std::printf("%8s %5s %11s %11s %7s %15s %12s\n", "size", "runs", ms.c_str(), "floor ms", "ratio",
+        std::printf("%8s %5s %11s %11s %7s %15s %13s\n", "size", "runs", ms.c_str(), "floor ms", "ratio",
                     "first touch ms", rate.c_str());
     }
 
@@ -120,7 +120,7 @@ public:
         const double cbSize = static_cast<double>(sizeMiB) * (1u << 20);
         if (ratio > m_goalRatio)
             m_shortOf += (m_shortOf.empty() ? "" : ", ") + std::to_string(sizeMiB) + " MiB";
-        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %15.1f %12.0f\n", sizeMiB, runs, commandMedian, floorMedian, ratio,
+        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %15.1f %13.0f\n", sizeMiB, runs, commandMedian, floorMedian, ratio,
                     floorMedian - Median(touchedMs), cbSize / (commandMedian / 1000.0) / 1e6);
         return true;
     }
