@@ -9,6 +9,7 @@
 // Usage: hexpage_bench [MiB]   (default 64)
 #include "hexview/HexPage.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,7 +132,8 @@ int main(int argc, char** argv)
                 formatRate, characters);
     if (!bXxd)
     {
-        std::printf("xxd: skipped, it is not installed (Debian package xxd); no ratio\n");
+        std::printf("xxd: skipped, it is not installed (Debian package xxd); no ratio, so the goal (at least 10x) is "
+                    "not judged\n");
         return 0;
     }
     if (*std::min_element(xxdSeconds.begin(), xxdSeconds.end()) < 0)

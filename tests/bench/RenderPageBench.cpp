@@ -135,9 +135,10 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("render_page_bench: one wheel step of the hex view (RenderPage: page text and control\n"
-                "update) beside a bare SetDlgItemTextA of the same page text, %d steps, microseconds, on %s\n",
-                nSteps, SystemName().c_str());
+    std::printf(
+        "render_page_bench: one wheel step of the hex view (RenderPage: page text and control\n"
+        "update) beside its floor, a bare SetDlgItemTextA of the same page text, %d steps, microseconds, on %s\n",
+        nSteps, SystemName().c_str());
     std::printf("%-26s %10s %10s\n", "", "median", "90th");
     std::printf("%-26s %10.2f %10.2f\n", "wheel step", Median(figures.stepUs), Percentile(figures.stepUs, 0.9));
     std::printf("%-26s %10.2f %10.2f\n", "bare SetDlgItemTextA", Median(figures.bareUs),

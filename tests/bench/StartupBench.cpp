@@ -100,9 +100,10 @@ int main(int argc, char** argv)
         {"bare + comctl", bare, " --common-controls", false, {}},
     };
 
-    std::printf("startup_bench: from process start to the main dialog shown (Kavoster.exe: with its list\n"
-                "filled) beside a bare dialog exe from the same template 102; median of %d runs each, on %s\n",
-                nRuns, SystemName().c_str());
+    std::printf(
+        "startup_bench: from process start to the main dialog shown (Kavoster.exe: with its list\n"
+        "filled) beside its floor, a bare dialog exe from the same template 102; median of %d runs each, on %s\n",
+        nRuns, SystemName().c_str());
     for (int run = -1; run < nRuns; ++run)
     {
         for (Program& program : programs)
