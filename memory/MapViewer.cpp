@@ -158,7 +158,7 @@ bool StartMapViewer(const std::string& viewerPath, uint32_t processId)
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     char szCommandLine[kCommandLineSize];
-    wsprintfA(szCommandLine, kCommandLineFormat, static_cast<int>(processId));
+    ::wsprintfA(szCommandLine, kCommandLineFormat, static_cast<int>(processId));
 
     // Named in full, so that the system does not search again on its own;
     // the command line stays the viewer's usual one.

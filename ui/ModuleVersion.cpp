@@ -74,8 +74,8 @@ ModuleVersion::ModuleVersion() : m_szPath{}, m_dwVersionMS(0), m_dwVersionLS(0)
 
 BOOL ModuleVersion::ReadModulePath()
 {
-    HMODULE module = GetModuleHandleA(nullptr);
-    DWORD length = GetModuleFileNameA(module, m_szPath, MAX_PATH);
+    HMODULE module = ::GetModuleHandleA(nullptr);
+    DWORD length = ::GetModuleFileNameA(module, m_szPath, MAX_PATH);
     // A path that does not fit comes back cut off at the capacity, and the
     // system may leave it unterminated (Windows XP, and Wine today).
     if (length == 0 || length >= MAX_PATH)
@@ -101,7 +101,7 @@ BOOL ModuleVersion::ReadFileVersion()
     if (size == 0)
         return FALSE;
 
-    LocalMemory block(LocalAlloc(LMEM_FIXED, size));
+    LocalMemory block(::LocalAlloc(LMEM_FIXED, size));
     if (!block)
         return FALSE;
 
@@ -121,7 +121,7 @@ BOOL ModuleVersion::ReadFileVersion()
 
 void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[64])
 {
-    wsprintfA(szLabel, kLabelFormat, static_cast<unsigned>(dwVersionMS >> 16),
-              static_cast<unsigned>(dwVersionMS & 0xFFFF), static_cast<unsigned>(dwVersionLS >> 16),
-              static_cast<unsigned>(dwVersionLS & 0xFFFF));
+    ::wsprintfA(szLabel, kLabelFormat, static_cast<unsigned>(dwVersionMS >> 16),
+                static_cast<unsigned>(dwVersionMS & 0xFFFF), static_cast<unsigned>(dwVersionLS >> 16),
+                static_cast<unsigned>(dwVersionLS & 0xFFFF));
 }
