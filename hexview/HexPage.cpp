@@ -6,11 +6,6 @@
 namespace
 {
 
-constexpr bool Printable(uint8_t byte)
-{
-    return byte >= 0x20 && byte != '"' && byte != '\'';
-}
-
 // What every byte value shows as, made by the compiler, so that a page is
 // lookups and stores and no formatting call runs per byte.
 struct ByteTexts
@@ -29,7 +24,7 @@ constexpr ByteTexts MakeByteTexts()
     {
         texts.digits[value][0] = kHexDigits[value >> 4];
         texts.digits[value][1] = kHexDigits[value & 0xF];
-        texts.shown[value] = Printable(static_cast<uint8_t>(value)) ? static_cast<char>(value) : ' ';
+        texts.shown[value] = IsPrintableByte(static_cast<uint8_t>(value)) ? static_cast<char>(value) : ' ';
     }
     return texts;
 }
@@ -70,11 +65,6 @@ void PutLine(char* pLine, const uint8_t* pBytes, uint32_t nLineStart, uint32_t n
 }
 
 } // namespace
-
-bool IsPrintableByte(uint8_t byte)
-{
-    return Printable(byte);
-}
 
 HexLeadBytes LeadBytesFromRanges(const uint8_t* pRanges, std::size_t nCount)
 {

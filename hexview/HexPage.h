@@ -29,7 +29,10 @@ static_assert(kHexPageLength == 2400);
 
 // Whether the byte shows as itself in the character column; a blank stands
 // in for the others (control characters and the two quotes).
-bool IsPrintableByte(uint8_t byte);
+constexpr bool IsPrintableByte(uint8_t byte)
+{
+    return byte >= 0x20 && byte != '"' && byte != '\'';
+}
 
 // One flag for each byte value: set for a lead byte of the system's ANSI
 // code page. The system pairs a lead byte with the byte after it, so shown

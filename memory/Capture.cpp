@@ -39,7 +39,7 @@ CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const cha
     EnableDebugPrivilege();
 
     const ProcessHandle process(
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
     if (!process)
     {
         status.Write("Cann't open process!");
@@ -63,7 +63,7 @@ CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const cha
         szText[0] = '\0';
         FormatLastError(szText);
         char szMessage[kMessageSize];
-        wsprintfA(szMessage, kReadFailedFormat, szText);
+        ::wsprintfA(szMessage, kReadFailedFormat, szText);
         status.Write(szMessage);
         // Whatever part was read is dropped with the buffer: never a partial block.
         return block;

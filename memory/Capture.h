@@ -41,4 +41,4 @@ using ReadMemoryStep = BOOL(WINAPI*)(HANDLE hProcess, LPCVOID pBase, LPVOID pBuf
 // Texts that do not parse end the capture silently: nothing written, nothing
 // opened, nothing allocated. Every other outcome is reported on `status`.
 CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize, StatusOutput& status,
-                            ReadMemoryStep pfnRead = &ReadProcessMemory);
+                            ReadMemoryStep pfnRead = &::ReadProcessMemory);

@@ -19,8 +19,8 @@ void FormatLastError(char (&szText)[kSystemTextSize])
 {
     char* pszMessage = nullptr;
     const DWORD cchMessage =
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, GetLastError(),
-                       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&pszMessage), 0, nullptr);
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, ::GetLastError(),
+                         MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&pszMessage), 0, nullptr);
     const LocalMemory message(pszMessage);
     if (cchMessage == 0 || pszMessage == nullptr)
         return;

@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "platform/Handle.h"
 #include "platform/PathText.h"
+#include "platform/SystemPaths.h"
 
 namespace
 {
@@ -21,32 +21,11 @@ constexpr size_t kCommandLineSize = 1024;
 // The record sizes the system expects of a 32-bit program.
 static_assert(sizeof(STARTUPINFOA) == 68);
 
-// A folder as a search place: under a drive's root or a network share
-// ("\\server\share", "\\?\C:\tools"). Anything else ("", ".", "tools",
-// "\tools", "C:tools") is taken from the current folder, which the search
-// must never reach.
-bool IsAbsoluteFolder(std::string_view folder)
-{
-    if (folder.size() < 3)
-        return false;
-    const char chDrive = static_cast<char>(folder[0] | 0x20);
-    if (chDrive >= 'a' && chDrive <= 'z' && folder[1] == ':')
-        return folder[2] == '\\' || folder[2] == '/';
-    return folder[0] == '\\' && folder[1] == '\\' && folder[2] != '\\';
-}
-
-std::string InFolder(std::string folder, const char* pszName)
-{
-    if (!EndsInSeparator(folder))
-        folder += '\\';
-    return folder + pszName;
-}
-
 // The viewer's full path in `folder`, when a file (not a folder) of that
-// name is there.
+// name is there; never in a folder taken from the current one.
 std::optional<std::string> ViewerIn(std::string_view folder)
 {
-    if (!IsAbsoluteFolder(folder))
+    if (!IsAbsolutePath(folder))
         return std::nullopt;
     std::string path = InFolder(std::string(folder), kViewerFileName);
     if (path.size() >= MAX_PATH)
@@ -74,12 +53,6 @@ std::string_view SearchPathFolder(std::string_view entry)
     if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"')
         entry = Trimmed(entry.substr(1, entry.size() - 2));
     return entry;
-}
-
-// A folder that the system gives in a MAX_PATH buffer; empty when it does not.
-std::string FolderFrom(UINT nLength, const char* pszFolder)
-{
-    return nLength > 0 && nLength < MAX_PATH ? std::string(pszFolder, nLength) : std::string();
 }
 
 } // namespace
@@ -116,13 +89,10 @@ std::string ReadSearchPath()
 
 ViewerPlaces PlacesOfThisProcess()
 {
-    char szPath[MAX_PATH] = {};
     ViewerPlaces places;
-    places.m_strProgramFolder = FolderOfFile(FolderFrom(::GetModuleFileNameA(nullptr, szPath, MAX_PATH), szPath));
-    places.m_strSystemFolder = FolderFrom(::GetSystemDirectoryA(szPath, MAX_PATH), szPath);
-    // Kavoster.exe is linked terminal-server aware, so this is the system's
-    // Windows folder, not a user's private copy on a terminal server.
-    places.m_strWindowsFolder = FolderFrom(::GetWindowsDirectoryA(szPath, MAX_PATH), szPath);
+    places.m_strProgramFolder = FolderOfFile(ExecutablePath());
+    places.m_strSystemFolder = SystemFolder();
+    places.m_strWindowsFolder = WindowsFolder();
     places.m_strSearchPath = ReadSearchPath();
     return places;
 }
@@ -158,7 +128,7 @@ bool StartMapViewer(const std::string& viewerPath, uint32_t processId)
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     char szCommandLine[kCommandLineSize];
-    wsprintfA(szCommandLine, kCommandLineFormat, static_cast<int>(processId));
+    ::wsprintfA(szCommandLine, kCommandLineFormat, static_cast<int>(processId));
 
     // Named in full, so that the system does not search again on its own;
     // the command line stays the viewer's usual one.

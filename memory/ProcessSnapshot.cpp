@@ -1,6 +1,6 @@
 #include "memory/ProcessSnapshot.h"
 
-const SnapshotSteps kSystemSnapshotSteps = {&CreateToolhelp32Snapshot, &Process32First, &Process32Next};
+const SnapshotSteps kSystemSnapshotSteps = {&::CreateToolhelp32Snapshot, &::Process32First, &::Process32Next};
 
 ProcessSnapshot::ProcessSnapshot(const SnapshotSteps& steps)
     : m_steps(steps), m_hSnapshot(steps.pfnCreate(TH32CS_SNAPPROCESS, 0))

@@ -12,7 +12,7 @@ namespace
 {
 
 // A registered vectored exception handler; removed when its owner goes.
-using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &RemoveVectoredExceptionHandler>>;
+using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &::RemoveVectoredExceptionHandler>>;
 
 // The copy in progress, if any: what the fault handler may take for its
 // own, and where it resumes.
@@ -47,7 +47,7 @@ LONG CALLBACK OnViewFault(EXCEPTION_POINTERS* pInfo)
     // error, Wine as an access violation; both give the address second.
     if (record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION && record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR)
         return EXCEPTION_CONTINUE_SEARCH;
-    if (s_dwCopyThread.load(std::memory_order_relaxed) != GetCurrentThreadId() || record.NumberParameters < 2)
+    if (s_dwCopyThread.load(std::memory_order_relaxed) != ::GetCurrentThreadId() || record.NumberParameters < 2)
         return EXCEPTION_CONTINUE_SEARCH;
     const ActiveCopy& copy = *s_pActiveCopy;
     const uintptr_t nAddress = record.ExceptionInformation[1];
@@ -68,7 +68,7 @@ LONG CALLBACK OnViewFault(EXCEPTION_POINTERS* pInfo)
 bool GuardedCopy(ActiveCopy& copy, void* pView, const void* pSource, uint32_t nSize)
 {
     // First in line, so that no other handler sees our fault before we do.
-    const VectoredHandler handler(AddVectoredExceptionHandler(1, &OnViewFault));
+    const VectoredHandler handler(::AddVectoredExceptionHandler(1, &OnViewFault));
     if (!handler)
         return false;
     if (setjmp(copy.resume) != 0)
@@ -86,7 +86,7 @@ bool CopyIntoView(void* pView, const void* pSource, uint32_t nSize)
     ActiveCopy copy{reinterpret_cast<uintptr_t>(pView), nSize, {}};
     // One copy at a time in the process: a second thread's cannot be guarded.
     DWORD dwNoCopy = 0;
-    if (!s_dwCopyThread.compare_exchange_strong(dwNoCopy, GetCurrentThreadId()))
+    if (!s_dwCopyThread.compare_exchange_strong(dwNoCopy, ::GetCurrentThreadId()))
         return false;
     s_pActiveCopy = &copy;
     const bool bCopied = GuardedCopy(copy, pView, pSource, nSize);

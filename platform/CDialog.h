@@ -19,8 +19,6 @@ public:
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
 
-    DECLARE_MESSAGE_MAP()
-
 protected:
     // Runs the data exchange towards the controls; TRUE puts the focus on
     // the first tab stop.
@@ -35,4 +33,6 @@ private:
     // No exception leaves it, as none leaves CWnd::WindowProc.
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) noexcept;
     bool TemplateAsksForPlacement() const;
+
+    DECLARE_MESSAGE_MAP()
 };

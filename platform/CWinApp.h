@@ -48,14 +48,14 @@ public:
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;
 
-    DECLARE_MESSAGE_MAP()
-
 private:
     // The caption of the framework's own boxes.
     const char* AppName();
 
     std::string m_strAppName;
     bool m_bNameGiven;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The entry point's work, callable from WinMain: starts the application.

@@ -56,8 +56,6 @@ public:
     // The ordinary processing of the message that is being handled now.
     LRESULT Default();
 
-    DECLARE_MESSAGE_MAP()
-
 protected:
     // Routes one message: a map entry, or FALSE for the ordinary processing.
     virtual BOOL OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
@@ -82,4 +80,6 @@ private:
 
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent{};
+
+    DECLARE_MESSAGE_MAP()
 };

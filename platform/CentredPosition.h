@@ -1,5 +1,5 @@
-// Where a centred window goes: centred over what it is given, then moved,
-// where it sticks out, back inside the work area it is given.
+// The placement rule of CWnd::CenterWindow, as a computation on rectangles
+// alone: no window is needed to work it out.
 #pragma once
 
 #include <windows.h>

@@ -5,10 +5,10 @@
 // To use: wrap the value straight from the call that returns it, test the
 // owner before use, and pass get() to the calls that need the raw value.
 //
-//     ProcessHandle process(OpenProcess(access, FALSE, processId));
+//     ProcessHandle process(::OpenProcess(access, FALSE, processId));
 //     if (!process)
 //         return;
-//     ReadProcessMemory(process.get(), ...);
+//     ::ReadProcessMemory(process.get(), ...);
 //
 // The owners are move-only: moving hands the value over and leaves the source
 // empty; copying is refused at compile time, so nothing is closed twice.
@@ -72,7 +72,7 @@ struct ClosedBy
 
 // Process, thread, token and mapping handles: the calls that open them return NULL
 // on failure.
-using NullHandleTraits = ClosedBy<HANDLE, &CloseHandle>;
+using NullHandleTraits = ClosedBy<HANDLE, &::CloseHandle>;
 
 // Files and toolhelp snapshots: their calls return INVALID_HANDLE_VALUE on failure.
 struct InvalidHandleTraits : NullHandleTraits
@@ -81,13 +81,13 @@ struct InvalidHandleTraits : NullHandleTraits
 };
 
 // A view of a file mapping; it stays valid after its mapping handle is closed.
-using MappedViewTraits = ClosedBy<void*, &UnmapViewOfFile>;
+using MappedViewTraits = ClosedBy<void*, &::UnmapViewOfFile>;
 
 // Buffers from LocalAlloc, and those that FormatMessage allocates for its text.
-using LocalMemoryTraits = ClosedBy<HLOCAL, &LocalFree>;
+using LocalMemoryTraits = ClosedBy<HLOCAL, &::LocalFree>;
 
 // A DLL that the program loads itself, given back with FreeLibrary.
-using LoadedModuleTraits = ClosedBy<HMODULE, &FreeLibrary>;
+using LoadedModuleTraits = ClosedBy<HMODULE, &::FreeLibrary>;
 
 using ProcessHandle = UniqueOwner<NullHandleTraits>;
 using ThreadHandle = UniqueOwner<NullHandleTraits>;

@@ -5,8 +5,8 @@
 // first, then in each base's, and the first entry that matches handles it;
 // what no table lists gets the window's ordinary processing (CWnd::Default).
 //
-// To use: put DECLARE_MESSAGE_MAP() in the class (it leaves the class at
-// protected:, so members after it need their own access specifier), and in
+// To use: put DECLARE_MESSAGE_MAP() last in the class (it sets access of its
+// own, public: then protected:, which members after it would take), and in
 // its source file
 //
 //     BEGIN_MESSAGE_MAP(MainDialog, CDialog)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The offset just past the last separator ("\" or "/") of `path`: where its
@@ -13,3 +14,12 @@ size_t AfterLastSeparator(std::string_view path);
 
 // Whether the last character of `path` is a separator.
 bool EndsInSeparator(std::string_view path);
+
+// The path of pszName inside `folder`, with one "\" between them unless the
+// folder ends in a separator already.
+std::string InFolder(std::string folder, const char* pszName);
+
+// Whether `path` starts under a drive's root or a network share ("C:\tools",
+// "\\server\share", "\\?\C:\tools"). Anything else ("", ".", "tools",
+// "\tools", "C:tools") is taken from the current folder or drive.
+bool IsAbsolutePath(std::string_view path);

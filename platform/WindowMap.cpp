@@ -31,7 +31,7 @@ Entries::iterator EntryOf(Entries& entries, HWND hWnd) noexcept
 }
 
 // A thread with no window left holds no list, so that none outlives its thread.
-void Release(Entries* pEntries) noexcept
+void ReleaseIfEmpty(Entries* pEntries) noexcept
 {
     if (!pEntries->empty())
         return;
@@ -68,7 +68,7 @@ bool WindowMap::Add(HWND hWnd, CWnd* pWnd) noexcept
     }
     catch (const std::bad_alloc&)
     {
-        Release(pEntries);
+        ReleaseIfEmpty(pEntries);
         return false;
     }
     return true;
@@ -81,7 +81,7 @@ void WindowMap::Remove(HWND hWnd, const CWnd* pWnd) noexcept
         return;
     if (const auto it = EntryOf(*pEntries, hWnd); it != pEntries->end() && it->second == pWnd)
         pEntries->erase(it);
-    Release(pEntries);
+    ReleaseIfEmpty(pEntries);
 }
 
 CWnd* WindowMap::Find(HWND hWnd) noexcept

@@ -28,8 +28,8 @@ uint32_t StepForward(uint32_t nOffset, uint32_t nStep, uint32_t nSize)
     return nNext;
 }
 
-// What the system's ANSI code page says of each byte: on a double-byte code
-// page the lead bytes, which the page shows as blanks.
+// The lead bytes of the system's ANSI code page: none on a single-byte code
+// page, or when the system does not describe it.
 HexLeadBytes AnsiLeadBytes()
 {
     CPINFO info{};

@@ -27,8 +27,6 @@ public:
     // m_nSize, or 0.
     uint32_t m_nOffset;
 
-    DECLARE_MESSAGE_MAP()
-
 protected:
     // The window has no data-bound control.
     void DoDataExchange(CDataExchange* pDX) override;
@@ -37,4 +35,6 @@ protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt);
     void OnSpinDeltaPos(NMHDR* pNMHDR, LRESULT* pResult);
     void RenderPage();
+
+    DECLARE_MESSAGE_MAP()
 };

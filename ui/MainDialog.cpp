@@ -2,6 +2,7 @@
 
 #include "memory/ProcessList.h"
 #include "ui/AboutDialog.h"
+#include "ui/StatusLine.h"
 
 namespace
 {
@@ -120,4 +121,13 @@ HCURSOR MainDialog::OnQueryDragIcon()
 void MainDialog::OnProcessSetFocus()
 {
     FillProcessList(m_cbProcess);
+}
+
+CapturedBlock MainDialog::CaptureSelectedRange()
+{
+    const std::string entry = SelectedProcessLabel(m_cbProcess);
+    GetDlgItemText(IDC_BASE, m_strBase);
+    GetDlgItemText(IDC_SIZE, m_strSize);
+    StatusLine status(*this);
+    return CaptureMemory(entry.c_str(), m_strBase, m_strSize, status);
 }

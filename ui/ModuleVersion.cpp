@@ -1,7 +1,10 @@
 #include "ui/ModuleVersion.h"
 
 #include "platform/Handle.h"
+#include "platform/PathText.h"
+#include "platform/SystemPaths.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -24,11 +27,10 @@ class VersionLibrary
 public:
     VersionLibrary()
     {
-        char szFolder[MAX_PATH] = {};
-        const UINT nLength = ::GetSystemDirectoryA(szFolder, MAX_PATH);
-        if (nLength == 0 || nLength >= MAX_PATH)
+        const std::string folder = SystemFolder();
+        if (folder.empty())
             return;
-        m_module.reset(::LoadLibraryA((std::string(szFolder, nLength) + "\\version.dll").c_str()));
+        m_module.reset(::LoadLibraryA(InFolder(folder, "version.dll").c_str()));
         m_pfnSize = Function<SizeCall>("GetFileVersionInfoSizeA");
         m_pfnInfo = Function<InfoCall>("GetFileVersionInfoA");
         m_pfnQuery = Function<QueryCall>("VerQueryValueA");
@@ -74,17 +76,10 @@ ModuleVersion::ModuleVersion() : m_szPath{}, m_dwVersionMS(0), m_dwVersionLS(0)
 
 BOOL ModuleVersion::ReadModulePath()
 {
-    HMODULE module = GetModuleHandleA(nullptr);
-    DWORD length = GetModuleFileNameA(module, m_szPath, MAX_PATH);
-    // A path that does not fit comes back cut off at the capacity, and the
-    // system may leave it unterminated (Windows XP, and Wine today).
-    if (length == 0 || length >= MAX_PATH)
-    {
-        m_szPath[0] = '\0';
-        return FALSE;
-    }
-    m_szPath[length] = '\0';
-    return TRUE;
+    // A whole path is shorter than MAX_PATH, so it fits with its terminator.
+    const std::string path = ExecutablePath();
+    std::memcpy(m_szPath, path.c_str(), path.size() + 1);
+    return path.empty() ? FALSE : TRUE;
 }
 
 BOOL ModuleVersion::ReadFileVersion()
@@ -101,7 +96,7 @@ BOOL ModuleVersion::ReadFileVersion()
     if (size == 0)
         return FALSE;
 
-    LocalMemory block(LocalAlloc(LMEM_FIXED, size));
+    LocalMemory block(::LocalAlloc(LMEM_FIXED, size));
     if (!block)
         return FALSE;
 
@@ -121,7 +116,7 @@ BOOL ModuleVersion::ReadFileVersion()
 
 void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[64])
 {
-    wsprintfA(szLabel, kLabelFormat, static_cast<unsigned>(dwVersionMS >> 16),
-              static_cast<unsigned>(dwVersionMS & 0xFFFF), static_cast<unsigned>(dwVersionLS >> 16),
-              static_cast<unsigned>(dwVersionLS & 0xFFFF));
+    ::wsprintfA(szLabel, kLabelFormat, static_cast<unsigned>(dwVersionMS >> 16),
+                static_cast<unsigned>(dwVersionMS & 0xFFFF), static_cast<unsigned>(dwVersionLS >> 16),
+                static_cast<unsigned>(dwVersionLS & 0xFFFF));
 }

@@ -1,0 +1,17 @@
+// The paths the system names for this process, each whole or not at all: one
+// that does not fit MAX_PATH is given as the empty text, since a path cut off
+// names some other file, or none.
+#pragma once
+
+#include <string>
+
+// The full path of this process's executable.
+std::string ExecutablePath();
+
+// The system folder.
+std::string SystemFolder();
+
+// The Windows folder. In a program linked terminal-server aware, as
+// Kavoster.exe is, the system's own, not a user's private one on a terminal
+// server.
+std::string WindowsFolder();
