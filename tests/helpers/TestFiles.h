@@ -9,6 +9,7 @@
 //     const std::optional<Bytes> written = ReadWholeFile(path);  // nullopt: no such file
 #pragma once
 
+#include "TargetLayout.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -138,12 +139,13 @@ private:
     std::string m_path;
 };
 
-// The bytes the tests write: each differs from its neighbours and the run
-// does not repeat every 256 bytes, so a shifted or truncated copy shows.
+// The bytes the tests write: the target helper's pattern from the address
+// `seed` on, so that a shifted or truncated copy shows in a file as it does
+// in the helper's memory.
 inline Bytes PatternBytes(size_t cbSize, unsigned seed = 1)
 {
     Bytes bytes(cbSize);
     for (size_t i = 0; i < cbSize; ++i)
-        bytes[i] = static_cast<unsigned char>(((i + seed) * 2654435761u) >> 24);
+        bytes[i] = TargetLayout::PatternByte(static_cast<uint32_t>(i + seed));
     return bytes;
 }
