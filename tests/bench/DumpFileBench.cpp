@@ -15,6 +15,7 @@
 #include "BenchTiming.h"
 #include "FieldTexts.h"
 #include "RecordingStatus.h"
+#include "StatusTexts.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "memory/Capture.h"
@@ -22,7 +23,6 @@
 #include "platform/Handle.h"
 
 #include <windows.h>
-
 #include <psapi.h>
 
 #include <algorithm>
@@ -51,7 +51,7 @@ bool Dump(const TargetProcess& target, uint32_t cbSize, const std::string& path,
     const CapturedBlock block =
         CaptureMemory(target.EntryText().c_str(), HexText(target.LargeBase()).c_str(), HexText(cbSize).c_str(), last);
     const bool bWritten = block && CopyMemoryToFile(block.m_pData.get(), block.m_nCount, path.c_str()) == 1;
-    status = block && !bWritten ? "Error - CopyMemoryToFile" : last.Last();
+    status = block && !bWritten ? kWriteFailed : last.Last();
     return bWritten;
 }
 
