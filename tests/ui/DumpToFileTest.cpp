@@ -2,9 +2,9 @@
 // folder of the test's own, the real button.
 #include <gtest/gtest.h>
 
-#include "CommandsFixture.h"
 #include "DirectRead.h"
 #include "EndedProcess.h"
+#include "MainDialogRun.h"
 #include "ProcessUsage.h"
 #include "StatusTexts.h"
 #include "TargetLayout.h"

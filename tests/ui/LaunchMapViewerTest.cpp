@@ -4,9 +4,9 @@
 // program must never look, the current folder.
 #include <gtest/gtest.h>
 
-#include "CommandsFixture.h"
 #include "DrivePlaces.h"
 #include "EndedProcess.h"
+#include "MainDialogRun.h"
 #include "MapViewerRecord.h"
 #include "ProcessUsage.h"
 #include "StatusTexts.h"

@@ -5,6 +5,13 @@
 // drawn, through this executable's import of DrawIcon).
 #include <gtest/gtest.h>
 
+#include "DialogSteps.h"
+#include "MainDialogRun.h"
+#include "TargetProcess.h"
+#include "UserInput.h"
+#include "memory/ProcessLabel.h"
+#include "ui/MainDialog.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -13,13 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "CommandsFixture.h"
-#include "DialogSteps.h"
-#include "TargetProcess.h"
-#include "UserInput.h"
-#include "memory/ProcessLabel.h"
-#include "ui/MainDialog.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "AnsiCodePage.h"
-#include "CommandsFixture.h"
 #include "DirectRead.h"
 #include "EndedProcess.h"
+#include "MainDialogRun.h"
 #include "ProcessUsage.h"
 #include "ShownHexPage.h"
 #include "StatusTexts.h"
