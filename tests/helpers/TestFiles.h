@@ -61,21 +61,28 @@ inline bool FileExists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A search of a folder's entries: FindFirstFile gives INVALID_HANDLE_VALUE
+// when it fails, and the search ends with FindClose, not CloseHandle.
+struct FindHandleTraits : ClosedBy<HANDLE, &FindClose>
+{
+    static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+};
+using FindHandle = UniqueOwner<FindHandleTraits>;
+
 // The names in a folder, "." and ".." left out, in the order the system gives them.
 inline std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    const HANDLE hFind = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (hFind == INVALID_HANDLE_VALUE)
+    const FindHandle find(FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (!find)
         return names;
     do
     {
         const std::string name = found.cFileName;
         if (name != "." && name != "..")
             names.push_back(name);
-    } while (FindNextFileA(hFind, &found));
-    FindClose(hFind);
+    } while (FindNextFileA(find.get(), &found));
     return names;
 }
 
