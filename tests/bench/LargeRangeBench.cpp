@@ -9,7 +9,7 @@
 // file and one copy, which is what a dump cannot do without.
 #include "FieldTexts.h"
 #include "KavosterProcess.h"
-#include "StatusTexts.h"
+#include "ProgramTexts.h"
 #include "TargetProcess.h"
 #include "platform/Handle.h"
 #include "ui/resource.h"

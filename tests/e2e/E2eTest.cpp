@@ -7,8 +7,8 @@
 #include "DirectRead.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
+#include "ProgramTexts.h"
 #include "ShownHexPage.h"
-#include "StatusTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
@@ -22,8 +22,6 @@ namespace
 {
 
 using namespace TargetLayout;
-
-constexpr char kVersionLabel[] = "Kavoster v. 1.1.0.2";
 
 // One target with known bytes, a folder that is Kavoster's current folder,
 // and Kavoster itself, started fresh for each test.

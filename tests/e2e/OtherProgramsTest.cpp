@@ -6,7 +6,7 @@
 
 #include "FieldTexts.h"
 #include "KavosterProcess.h"
-#include "StatusTexts.h"
+#include "ProgramTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"

@@ -12,7 +12,7 @@
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
 #include "OutsideFigures.h"
-#include "StatusTexts.h"
+#include "ProgramTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
@@ -131,7 +131,7 @@ private:
         PostClick(hAbout, IDOK);
         if (!m_kavoster.WaitUntilClosed(hAbout))
             return Fail("the about box did not close");
-        return label == "Kavoster v. 1.1.0.2" || Fail("the about box shows \"" + label + "\"");
+        return label == kVersionLabel || Fail("the about box shows \"" + label + "\"");
     }
 
     bool RefusedBase()

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "FieldTexts.h"
-#include "StatusTexts.h"
+#include "ProgramTexts.h"
 #include "platform/Handle.h"
 
 #include <windows.h>

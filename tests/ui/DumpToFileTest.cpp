@@ -6,7 +6,7 @@
 #include "EndedProcess.h"
 #include "MainDialogRun.h"
 #include "ProcessUsage.h"
-#include "StatusTexts.h"
+#include "ProgramTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"

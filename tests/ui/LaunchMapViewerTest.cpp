@@ -9,7 +9,7 @@
 #include "MainDialogRun.h"
 #include "MapViewerRecord.h"
 #include "ProcessUsage.h"
-#include "StatusTexts.h"
+#include "ProgramTexts.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 

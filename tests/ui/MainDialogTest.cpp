@@ -7,6 +7,7 @@
 
 #include "DialogSteps.h"
 #include "MainDialogRun.h"
+#include "ProgramTexts.h"
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "memory/ProcessLabel.h"
@@ -323,7 +324,7 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
                         return;
                     ++nOpened;
                     EXPECT_EQ(WindowText(hAbout), "About Kavoster");
-                    EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2");
+                    EXPECT_EQ(ItemText(hAbout, IDC_VERSION), kVersionLabel);
                     EXPECT_EQ(::GetFocus(), ::GetDlgItem(hAbout, IDOK));
                     EXPECT_FALSE(::IsWindowEnabled(dialog.m_hWnd));
                     // Left behind on purpose: the next opening must not show it.
