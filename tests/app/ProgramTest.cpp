@@ -4,14 +4,15 @@
 // about box, and leaves the registry and the file system as they were.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <string>
-
 #include "KavosterProcess.h"
+#include "ProgramTexts.h"
 #include "SystemState.h"
 #include "UserInput.h"
 #include "ui/resource.h"
+
+#include <windows.h>
+
+#include <string>
 
 namespace
 {
@@ -99,7 +100,7 @@ TEST(Program, OpensItsAboutBoxFromTheSystemMenuCommand)
         const HWND hAbout = kavoster.WaitForOwnedDialog(IDC_VERSION);
         ASSERT_NE(hAbout, nullptr) << "no about box";
         EXPECT_EQ(WindowText(hAbout), "About Kavoster");
-        EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2");
+        EXPECT_EQ(ItemText(hAbout, IDC_VERSION), kVersionLabel);
         EXPECT_FALSE(::IsWindowEnabled(hMain));
         PostClick(hAbout, IDOK);
         EXPECT_TRUE(kavoster.WaitUntilClosed(hAbout));

@@ -1,11 +1,12 @@
 #include "SystemState.h"
 
+#include "KavosterProcess.h"
+#include "TestFiles.h"
+#include "WineOrWindows.h"
+
 #include <windows.h>
 
 #include <cstdio>
-
-#include "KavosterProcess.h"
-#include "WineOrWindows.h"
 
 namespace
 {
@@ -80,8 +81,8 @@ void AddFolder(const std::string& folder, const char* pszPattern, std::map<std::
 {
     files[folder + "\\"] = "";
     WIN32_FIND_DATAA found{};
-    const HANDLE hFind = ::FindFirstFileA((folder + "\\" + pszPattern).c_str(), &found);
-    if (hFind == INVALID_HANDLE_VALUE)
+    const FindHandle find(::FindFirstFileA((folder + "\\" + pszPattern).c_str(), &found));
+    if (!find)
         return;
     do
     {
@@ -89,8 +90,7 @@ void AddFolder(const std::string& folder, const char* pszPattern, std::map<std::
         const ULONGLONG written =
             (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
         files[folder + "\\" + found.cFileName] = std::to_string(size) + " bytes, written " + std::to_string(written);
-    } while (::FindNextFileA(hFind, &found));
-    ::FindClose(hFind);
+    } while (::FindNextFileA(find.get(), &found));
 }
 
 } // namespace

@@ -3,29 +3,24 @@
 // dialog as the main window to its end and always gives FALSE.
 #include <gtest/gtest.h>
 
+#include "DialogSteps.h"
+#include "FrameworkMessageBox.h"
+#include "HelperPath.h"
+#include "UserInput.h"
+#include "app/ViewerApp.h"
+#include "ui/MainDialog.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "DialogSteps.h"
-#include "UserInput.h"
-#include "HelperPath.h"
-#include "app/ViewerApp.h"
-#include "ui/MainDialog.h"
 
 TEST(ViewerApp, IsTheApplicationNamedAfterItsExecutable)
 {
     EXPECT_EQ(CWinApp::Current(), &g_app);
     // As the user reads the name: the caption of the framework's own box.
-    std::string caption;
-    DialogSteps steps;
-    steps.Until([] { return FindShownDialog(nullptr, kMessageBoxTextId) != nullptr; }).Then([&] {
-        const HWND hBox = FindShownDialog(nullptr, kMessageBoxTextId);
-        caption = WindowText(hBox);
-        ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    });
-    EXPECT_EQ(CWinApp::ShowMessageBox(nullptr, "named", MB_OK), IDOK);
-    EXPECT_EQ(caption, "app_tests");
+    const ShownMessageBox shown = ShowFrameworkMessageBox("named");
+    EXPECT_EQ(shown.nResult, IDOK);
+    EXPECT_EQ(shown.caption, "app_tests");
 }
 
 TEST(ViewerApp, F1InTheRunningMainDialogReachesTheFrameworksHelpOnce)

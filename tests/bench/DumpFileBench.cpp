@@ -14,6 +14,7 @@
 // Usage: dumpfile_bench [MiB ...]   (default 1 64 256)
 #include "BenchTiming.h"
 #include "FieldTexts.h"
+#include "ProgramTexts.h"
 #include "RecordingStatus.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
@@ -50,7 +51,7 @@ bool Dump(const TargetProcess& target, uint32_t cbSize, const std::string& path,
     const CapturedBlock block =
         CaptureMemory(target.EntryText().c_str(), HexText(target.LargeBase()).c_str(), HexText(cbSize).c_str(), last);
     const bool bWritten = block && CopyMemoryToFile(block.m_pData.get(), block.m_nCount, path.c_str()) == 1;
-    status = block && !bWritten ? "Error - CopyMemoryToFile" : last.Last();
+    status = block && !bWritten ? kWriteFailed : last.Last();
     return bWritten;
 }
 

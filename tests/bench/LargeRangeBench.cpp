@@ -9,6 +9,7 @@
 // file and one copy, which is what a dump cannot do without.
 #include "FieldTexts.h"
 #include "KavosterProcess.h"
+#include "ProgramTexts.h"
 #include "TargetProcess.h"
 #include "platform/Handle.h"
 #include "ui/resource.h"
@@ -79,8 +80,7 @@ DumpResult DumpThroughKavoster(const TargetProcess& target, uint32_t nSize)
 
     WIN32_FILE_ATTRIBUTE_DATA data{};
     const bool bFile = ::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) != 0;
-    result.bDumped =
-        result.status == "Dump complite..." && bFile && data.nFileSizeHigh == 0 && data.nFileSizeLow == nSize;
+    result.bDumped = result.status == kDumpDone && bFile && data.nFileSizeHigh == 0 && data.nFileSizeLow == nSize;
     kavoster.PostClick(IDCANCEL);
     kavoster.WaitForExit();
     ::DeleteFileA(file.c_str());

@@ -3,17 +3,18 @@
 // process that has ended, memory that cannot be read, a size no buffer can
 // hold, file names that cannot be written. Each case ends with its exact
 // status text or none at all, and never with a crash, a hang or a lost file.
+#include <gtest/gtest.h>
+
 #include "DirectRead.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
+#include "ProgramTexts.h"
 #include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "ui/resource.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
@@ -22,11 +23,6 @@ namespace
 {
 
 using namespace TargetLayout;
-
-constexpr char kDumpDone[] = "Dump complite...";
-constexpr char kWriteFailed[] = "Error - CopyMemoryToFile";
-constexpr char kOutOfMemory[] = "Error - Out of memory!";
-constexpr char kCannotOpen[] = "Cann't open process!";
 
 enum class Command { Dump, HexView, VmMap };
 enum class Pick { Target, None, Ended };
@@ -133,7 +129,7 @@ const BadInput kBadInputs[] = {
     {"map viewer with no selection", VmMap, None, kBase, kSize, Unchanged},
     {"map viewer for an ended process", VmMap, Ended, kBase, kSize, Unchanged, nullptr, InCaseFolder, Untouched, false,
      true},
-    {"map viewer not found", VmMap, Target, kBase, kSize, Exact, "Failed to execute VMMAP"},
+    {"map viewer not found", VmMap, Target, kBase, kSize, Exact, kMapViewerFailed},
 };
 
 } // namespace cases

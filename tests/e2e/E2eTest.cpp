@@ -2,17 +2,18 @@
 // driven only through window messages, judged by what shows on its windows,
 // what lands in its files and what it starts. One main path per command and
 // the ways of ending the program; the failures are in BadInputTest.cpp.
+#include <gtest/gtest.h>
+
 #include "DirectRead.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
+#include "ProgramTexts.h"
 #include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "ui/resource.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
@@ -21,9 +22,6 @@ namespace
 {
 
 using namespace TargetLayout;
-
-constexpr char kDumpDone[] = "Dump complite...";
-constexpr char kVersionLabel[] = "Kavoster v. 1.1.0.2";
 
 // One target with known bytes, a folder that is Kavoster's current folder,
 // and Kavoster itself, started fresh for each test.
@@ -96,7 +94,7 @@ TEST_F(EndToEnd, StartsWithItsDefaultsAndDumpsTheFirstListedProcessIntoDumpTxt)
             EXPECT_TRUE(*dumped == before.m_bytes) << "dump.txt differs from process " << firstId << "'s memory";
         }
     }
-    else if (status == "Cann't open process!")
+    else if (status == kCannotOpen)
     {
         EXPECT_FALSE(after.m_bOpened) << "Kavoster could not open " << entries.front() << ", the test can";
         EXPECT_FALSE(dumped.has_value());
@@ -267,7 +265,7 @@ TEST_F(EndToEnd, VmMapWithoutTheViewerAnywhereSaysItFailed)
 
     ASSERT_TRUE(kavoster.Click(IDC_VMMAP));
 
-    EXPECT_EQ(kavoster.Text(IDC_STATUS), "Failed to execute VMMAP");
+    EXPECT_EQ(kavoster.Text(IDC_STATUS), kMapViewerFailed);
     EXPECT_FALSE(FileExists(m_folder.File("vmmap-record.txt")));
 }
 

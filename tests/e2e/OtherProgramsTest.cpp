@@ -2,15 +2,16 @@
 // may set properties on its windows (SetPropA works on another process's
 // window, under Wine as on Windows), so no property may steer the program.
 // This test is that other program.
+#include <gtest/gtest.h>
+
 #include "FieldTexts.h"
 #include "KavosterProcess.h"
+#include "ProgramTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "ui/resource.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -89,7 +90,7 @@ TEST(EndToEndBesideOtherPrograms, PropertiesThatAnotherProgramSetsOnItsWindowsCh
     kavoster.SetText(IDC_SIZE, HexText(size));
     kavoster.SetText(IDC_FILENAME, path);
     ASSERT_TRUE(kavoster.Click(IDC_DUMP)) << "the command did not return; running: " << kavoster.IsRunning();
-    EXPECT_EQ(kavoster.Text(IDC_STATUS), "Dump complite...");
+    EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
     const std::optional<Bytes> dumped = ReadWholeFile(path);
     ASSERT_TRUE(dumped.has_value()) << "no file written";
     ASSERT_EQ(dumped->size(), size);

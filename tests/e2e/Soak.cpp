@@ -12,6 +12,7 @@
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
 #include "OutsideFigures.h"
+#include "ProgramTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
@@ -28,7 +29,6 @@ namespace
 
 using namespace TargetLayout;
 
-constexpr char kDumpDone[] = "Dump complite...";
 constexpr unsigned kDefaultCommands = 3000;
 constexpr unsigned kWarmUpRounds = 2;
 constexpr unsigned kCheckpointCommands = 1000;
@@ -50,15 +50,13 @@ public:
         case 0: return Dump(HexText(kPatternBase), "0x00010000", m_folder.File("soak.bin"), kDumpDone);
         case 1: return Dump("0x5000F800", "0x00001000", m_folder.File("soak.bin"), m_strPartlyUnreadable);
         case 2: return HexView();
-        case 3:
-            return Dump(HexText(kPatternBase), "0x00001000", m_folder.File("missing\\soak.bin"),
-                        "Error - CopyMemoryToFile");
+        case 3: return Dump(HexText(kPatternBase), "0x00001000", m_folder.File("missing\\soak.bin"), kWriteFailed);
         case 4: return MapViewer();
-        case 5: return Dump(HexText(kPatternBase), "0xFFFFFFFF", m_folder.File("soak.bin"), "Error - Out of memory!");
+        case 5: return Dump(HexText(kPatternBase), "0xFFFFFFFF", m_folder.File("soak.bin"), kOutOfMemory);
         case 6: return AboutBox();
         case 7:
             return Dump(HexText(kGuardedBase), HexText(kGuardedSize), m_folder.File("soak.bin"), m_strAcrossNoAccess);
-        case 8: return Dump(HexText(kPatternBase), "0x0", m_folder.File("soak.bin"), "Error - CopyMemoryToFile");
+        case 8: return Dump(HexText(kPatternBase), "0x0", m_folder.File("soak.bin"), kWriteFailed);
         default: return RefusedBase();
         }
     }
@@ -133,7 +131,7 @@ private:
         PostClick(hAbout, IDOK);
         if (!m_kavoster.WaitUntilClosed(hAbout))
             return Fail("the about box did not close");
-        return label == "Kavoster v. 1.1.0.2" || Fail("the about box shows \"" + label + "\"");
+        return label == kVersionLabel || Fail("the about box shows \"" + label + "\"");
     }
 
     bool RefusedBase()

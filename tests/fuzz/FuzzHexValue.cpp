@@ -1,8 +1,8 @@
 // ParseHexValue on arbitrary text, held to glibc's "0x%08X" scan (with the
 // one known difference, an inner radix prefix, taken out as in the tests).
 
+#include "ScanfTexts.h"
 #include "memory/HexValue.h"
-#include "HexTexts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
 
     unsigned int reference = 0;
-    const int assigned = hex_texts::HasInnerRadixPrefix(text.get()) ? std::sscanf(text.get(), "0x%10X", &reference)
-                                                                    : std::sscanf(text.get(), "0x%08X", &reference);
+    const int assigned = scanf_texts::HasInnerRadixPrefix(text.get()) ? std::sscanf(text.get(), "0x%10X", &reference)
+                                                                      : std::sscanf(text.get(), "0x%08X", &reference);
     if (accepted != (assigned == 1) || (accepted && value != reference))
     {
         std::fprintf(stderr, "ours %s 0x%08X, glibc %d 0x%08X\n", accepted ? "accepted" : "refused", value, assigned,

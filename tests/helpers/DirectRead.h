@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FieldTexts.h"
+#include "ProgramTexts.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -72,12 +73,12 @@ inline bool SystemTextsAreEnglish()
 // The status line after a read that failed with `code`.
 inline std::string ReadErrorStatus(DWORD code)
 {
-    return "Error - ReadProcessMemory:\n" + SystemText(code);
+    return kReadFailedHead + SystemText(code);
 }
 
 // The status line after a dump of the range that `direct` read: done when
 // the system's own read of it succeeded, that read's error text when not.
 inline std::string DumpStatusOf(const DirectRead& direct)
 {
-    return direct.m_bOk ? "Dump complite..." : ReadErrorStatus(direct.m_dwError);
+    return direct.m_bOk ? kDumpDone : ReadErrorStatus(direct.m_dwError);
 }

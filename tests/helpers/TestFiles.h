@@ -9,6 +9,7 @@
 //     const std::optional<Bytes> written = ReadWholeFile(path);  // nullopt: no such file
 #pragma once
 
+#include "TargetLayout.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -60,21 +61,28 @@ inline bool FileExists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A search of a folder's entries: FindFirstFile gives INVALID_HANDLE_VALUE
+// when it fails, and the search ends with FindClose, not CloseHandle.
+struct FindHandleTraits : ClosedBy<HANDLE, &FindClose>
+{
+    static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+};
+using FindHandle = UniqueOwner<FindHandleTraits>;
+
 // The names in a folder, "." and ".." left out, in the order the system gives them.
 inline std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    const HANDLE hFind = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (hFind == INVALID_HANDLE_VALUE)
+    const FindHandle find(FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (!find)
         return names;
     do
     {
         const std::string name = found.cFileName;
         if (name != "." && name != "..")
             names.push_back(name);
-    } while (FindNextFileA(hFind, &found));
-    FindClose(hFind);
+    } while (FindNextFileA(find.get(), &found));
     return names;
 }
 
@@ -138,12 +146,13 @@ private:
     std::string m_path;
 };
 
-// The bytes the tests write: each differs from its neighbours and the run
-// does not repeat every 256 bytes, so a shifted or truncated copy shows.
+// The bytes the tests write: the target helper's pattern from the address
+// `seed` on, so that a shifted or truncated copy shows in a file as it does
+// in the helper's memory.
 inline Bytes PatternBytes(size_t cbSize, unsigned seed = 1)
 {
     Bytes bytes(cbSize);
     for (size_t i = 0; i < cbSize; ++i)
-        bytes[i] = static_cast<unsigned char>(((i + seed) * 2654435761u) >> 24);
+        bytes[i] = TargetLayout::PatternByte(static_cast<uint32_t>(i + seed));
     return bytes;
 }

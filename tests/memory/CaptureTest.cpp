@@ -1,15 +1,15 @@
-#include "memory/Capture.h"
+#include <gtest/gtest.h>
 
 #include "DirectRead.h"
 #include "EndedProcess.h"
 #include "FieldTexts.h"
 #include "ProcessUsage.h"
+#include "ProgramTexts.h"
 #include "RecordingStatus.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "WineOrWindows.h"
-
-#include <gtest/gtest.h>
+#include "memory/Capture.h"
 
 #include <windows.h>
 
@@ -62,7 +62,7 @@ TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
                                         << HexText(ranges[i].m_nSize));
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."}));
+        EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kDumpDone}));
         ASSERT_TRUE(block);
         ASSERT_EQ(block.m_nCount, ranges[i].m_nSize);
         uint32_t nWrong = 0;
@@ -114,7 +114,7 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
 
         m_status.m_texts.clear();
         const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadErrorStatus(direct.m_dwError)}));
+        EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, ReadErrorStatus(direct.m_dwError)}));
         EXPECT_FALSE(block);
         EXPECT_EQ(block.m_nCount, 0u);
     }
@@ -122,7 +122,7 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
     // language: Wine's English words are known here.
     if (bWine && SystemTextsAreEnglish())
     {
-        EXPECT_EQ(ReadErrorStatus(ERROR_NOACCESS), "Error - ReadProcessMemory:\nNo access to memory location.\r\n");
+        EXPECT_EQ(ReadErrorStatus(ERROR_NOACCESS), kReadFailedHead + std::string("No access to memory location.\r\n"));
     }
     const std::string text = SystemText(bWine ? ERROR_NOACCESS : ERROR_PARTIAL_COPY);
     EXPECT_TRUE(text.size() > 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << text;
@@ -154,7 +154,7 @@ TEST_F(CaptureTest, ReadThatFailsAfterPartOfTheRangeFailsWholeWhateverCountItRep
     //   932:  "ReadProcessMemory または WriteProcessMemory は部分的に完了しました。"
     // On Windows, its own words in the user's language.
     const std::string failed = ReadErrorStatus(ERROR_PARTIAL_COPY);
-    ASSERT_GT(failed.size(), std::strlen("Error - ReadProcessMemory:\n")) << "the system has no text for error 299";
+    ASSERT_GT(failed.size(), std::strlen(kReadFailedHead)) << "the system has no text for error 299";
     const SIZE_T counts[] = {0, 1, kPageSize / 2, kPageSize - 1, kPageSize};
     for (const SIZE_T cbPart : counts)
     {
@@ -163,7 +163,7 @@ TEST_F(CaptureTest, ReadThatFailsAfterPartOfTheRangeFailsWholeWhateverCountItRep
         m_status.m_texts.clear();
         const CapturedBlock block = CaptureMemory(m_target.EntryText().c_str(), HexText(kPatternBase).c_str(),
                                                   HexText(kPageSize).c_str(), m_status, &ReadOnlyPart);
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", failed}));
+        EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, failed}));
         EXPECT_FALSE(block);
         EXPECT_EQ(block.m_nCount, 0u);
     }
@@ -195,11 +195,11 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
         const CapturedBlock block = Capture(range.m_nBase, range.m_nSize);
         if (!direct.m_bOk)
         {
-            EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", ReadErrorStatus(direct.m_dwError)}));
+            EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, ReadErrorStatus(direct.m_dwError)}));
             EXPECT_FALSE(block);
             continue;
         }
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."}));
+        EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kDumpDone}));
         ASSERT_TRUE(block);
         ASSERT_EQ(block.m_nCount, range.m_nSize);
         EXPECT_TRUE(std::equal(direct.m_bytes.begin(), direct.m_bytes.end(), block.m_pData.get()));
@@ -209,7 +209,7 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
 TEST_F(CaptureTest, SizeNoBufferCanHoldReportsOutOfMemoryAfterOpening)
 {
     const CapturedBlock block = Capture(kPatternBase, 0xFFFFFFFF);
-    EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Error - Out of memory!"}));
+    EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kOutOfMemory}));
     EXPECT_FALSE(block);
     EXPECT_EQ(block.m_nCount, 0u);
 }
@@ -229,7 +229,7 @@ TEST_F(CaptureTest, OnlyTheIdentifierAtTheHeadOfTheEntryCounts)
         m_status.m_texts.clear();
         const CapturedBlock block = CaptureMemory(entries[i].c_str(), HexText(kPatternBase).c_str(), "0x10", m_status);
         EXPECT_TRUE(block);
-        EXPECT_EQ(m_status.m_texts, (Texts{"Open process...", "Dump complite..."}));
+        EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kDumpDone}));
     }
 }
 
@@ -275,7 +275,7 @@ TEST(CaptureOfEndedProcess, ReportsThatTheProcessCannotBeOpened)
 
     RecordingStatus status;
     const CapturedBlock block = CaptureMemory(HexText(processId).c_str(), "0x00400000", "0x00001000", status);
-    EXPECT_EQ(status.m_texts, Texts{"Cann't open process!"});
+    EXPECT_EQ(status.m_texts, Texts{kCannotOpen});
     EXPECT_FALSE(block);
 }
 
@@ -298,11 +298,11 @@ TEST_F(CaptureTest, RepeatedCapturesOnEveryPathLeaveNothingBehind)
         const char* m_pszSize;
         Texts m_texts;
     } paths[] = {
-        {entry.c_str(), "0x1000", {"Open process...", "Dump complite..."}},
-        {entry.c_str(), pastEnd.c_str(), {"Open process...", pastEndFailed}},
-        {entry.c_str(), "0xFFFFFFFF", {"Open process...", "Error - Out of memory!"}},
+        {entry.c_str(), "0x1000", {kOpeningProcess, kDumpDone}},
+        {entry.c_str(), pastEnd.c_str(), {kOpeningProcess, pastEndFailed}},
+        {entry.c_str(), "0xFFFFFFFF", {kOpeningProcess, kOutOfMemory}},
         {entry.c_str(), "0x", {}},
-        {ended.c_str(), "0x10", {"Cann't open process!"}},
+        {ended.c_str(), "0x10", {kCannotOpen}},
     };
 
     const unsigned nHandlesBefore = CountOpenHandles();

@@ -3,9 +3,9 @@
 // ANSI stdio replacement under Wine. It asserts nothing: the runtimes are
 // allowed to differ, and which of them does is what it shows.
 
-#include "memory/HexValue.h"
-#include "HexTexts.h"
 #include "RuntimeScan.h"
+#include "ScanfTexts.h"
+#include "memory/HexValue.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -77,7 +77,7 @@ void Report(const char* pszName, Scan scan)
                     Shown(scan(pszText)).c_str());
     }
     std::size_t texts = 0, differ = 0, differWithPrefix = 0;
-    hex_texts::ForEachText([&](const std::string& text) {
+    scanf_texts::ForEachText([&](const std::string& text) {
         ++texts;
         uint32_t value = 0;
         std::optional<uint32_t> ours;
@@ -87,7 +87,7 @@ void Report(const char* pszName, Scan scan)
         if (ours == theirs)
             return;
         ++differ;
-        differWithPrefix += hex_texts::HasInnerRadixPrefix(text);
+        differWithPrefix += scanf_texts::HasInnerRadixPrefix(text);
         if (differ <= 12)
             std::printf("  \"%s\": ours %s, %s %s\n", Printable(text).c_str(), Shown(ours).c_str(), pszName,
                         Shown(theirs).c_str());

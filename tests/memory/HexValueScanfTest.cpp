@@ -1,10 +1,10 @@
 // ParseHexValue against the C library's own "0x%08X" scan (glibc), on
 // millions of generated texts.
 
-#include "memory/HexValue.h"
-#include "HexTexts.h"
-
 #include <gtest/gtest.h>
+
+#include "ScanfTexts.h"
+#include "memory/HexValue.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +26,7 @@ std::optional<uint32_t> ScanAsWritten(const std::string& text)
 // let it take none; widening the field by those two gives our reading.
 std::optional<uint32_t> ScanPrefixFree(const std::string& text)
 {
-    if (!hex_texts::HasInnerRadixPrefix(text))
+    if (!scanf_texts::HasInnerRadixPrefix(text))
         return ScanAsWritten(text);
     unsigned int value = 0;
     if (std::sscanf(text.c_str(), "0x%10X", &value) == 1)
@@ -56,7 +56,7 @@ std::string Printable(const std::string& text)
 TEST(ParseHexValueScanf, AgreesWithGlibcOnGeneratedTexts)
 {
     std::size_t texts = 0, accepted = 0, prefixDifferences = 0, failures = 0;
-    hex_texts::ForEachText([&](const std::string& text) {
+    scanf_texts::ForEachText([&](const std::string& text) {
         ++texts;
         uint32_t value = 0xDEADBEEFu;
         std::optional<uint32_t> ours;

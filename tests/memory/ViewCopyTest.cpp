@@ -1,10 +1,9 @@
 // The guard around a copy into a mapped view: it takes a fault inside the
 // view on the copying thread for its own, and nothing else.
-#include "memory/ViewCopy.h"
-
-#include "platform/Handle.h"
-
 #include <gtest/gtest.h>
+
+#include "memory/ViewCopy.h"
+#include "platform/Handle.h"
 
 #include <windows.h>
 
@@ -21,6 +20,14 @@ using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &RemoveVectoredExceptionHand
 
 constexpr DWORD kPageSize = 4096;
 constexpr DWORD kWaitMs = 10000;
+
+// New pages of the paging file, mapped read/write; the view keeps them after
+// the mapping's handle is closed.
+MappedView MapNewPages(DWORD cbSize)
+{
+    const MappingHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, cbSize, nullptr));
+    return MappedView(mapping ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, cbSize) : nullptr);
+}
 
 // Blocks in use on every heap of the process: allocation by an exception
 // handler shows here.
@@ -131,14 +138,8 @@ DWORD WINAPI Watchdog(void*)
 std::string PlayScene()
 {
     // The view and the source, each in a mapping of its own.
-    const MappingHandle viewMapping(
-        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 2 * kPageSize, nullptr));
-    const MappedView view(viewMapping ? MapViewOfFile(viewMapping.get(), FILE_MAP_WRITE, 0, 0, 2 * kPageSize)
-                                      : nullptr);
-    const MappingHandle sourceMapping(
-        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 2 * kPageSize, nullptr));
-    const MappedView source(sourceMapping ? MapViewOfFile(sourceMapping.get(), FILE_MAP_WRITE, 0, 0, 2 * kPageSize)
-                                          : nullptr);
+    const MappedView view = MapNewPages(2 * kPageSize);
+    const MappedView source = MapNewPages(2 * kPageSize);
     const Event held(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     const Event raised(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     if (!view || !source || !held || !raised)
@@ -215,10 +216,8 @@ TEST(CopyIntoViewDeathTest, AnExceptionOnAnotherThreadDuringTheCopyGoesOnUntouch
 TEST(CopyIntoViewDeathTest, AFaultOutsideTheViewIsNotTaken)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const MappingHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr));
-    ASSERT_TRUE(mapping);
-    const MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 4096));
-    ASSERT_TRUE(view);
+    const MappedView view = MapNewPages(4096);
+    ASSERT_TRUE(view) << "no mapping or no view of it, error " << GetLastError();
     const void* pUnreadable = reinterpret_cast<const void*>(uintptr_t{16});
     // Windows would hold the dying process in its crash dialog; Wine shows none.
     EXPECT_DEATH(

@@ -12,17 +12,17 @@
 // another comctl32. Wine's user32 also loads comctl32 by itself when asked
 // about one of its classes, GetClassInfoExA included, so the hook asks
 // about the class only once comctl32 is loaded (CommonControlsNow of
-// StartupRecordHook.h, which the start-up record of Kavoster.exe shares).
+// CommonControlsState.h, which the start-up record of Kavoster.exe shares).
 // Deleting the framework's
 // call then fails this test under Wine too.
-#include <string>
-
 #include <gtest/gtest.h>
 
+#include "CommonControlsState.h"
 #include "CommonControlsTestIds.h"
 #include "DialogSteps.h"
-#include "StartupRecordHook.h"
 #include "platform/CDialog.h"
+
+#include <string>
 
 namespace
 {

@@ -1,19 +1,20 @@
 // Modal dialogs: results, ownership and disabling, nesting, centring, and
 // the keys and buttons that end them.
+#include <gtest/gtest.h>
+
+#include "DialogSteps.h"
+#include "FrameworkMessageBox.h"
+#include "FrameworkTestIds.h"
+#include "TestDialog.h"
+#include "UserInput.h"
+#include "WineOrWindows.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "DialogSteps.h"
-#include "FrameworkTestIds.h"
-#include "TestDialog.h"
-#include "UserInput.h"
-#include "WineOrWindows.h"
 
 namespace
 {
@@ -439,15 +440,9 @@ TEST(ModalDialog, EveryDialogStaysAUnicodeWindowFromInitialisationToItsEnd)
 TEST(Application, IsNamedAfterTheExecutableWithoutExtension)
 {
     // As the user reads the name: the caption of the framework's own box.
-    std::string caption;
-    DialogSteps steps;
-    steps.Until([] { return FindShownDialog(nullptr, kMessageBoxTextId) != nullptr; }).Then([&] {
-        const HWND hBox = FindShownDialog(nullptr, kMessageBoxTextId);
-        caption = WindowText(hBox);
-        ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    });
-    EXPECT_EQ(CWinApp::ShowMessageBox(nullptr, "named", MB_OK), IDOK);
-    EXPECT_EQ(caption, "framework_tests");
+    const ShownMessageBox shown = ShowFrameworkMessageBox("named");
+    EXPECT_EQ(shown.nResult, IDOK);
+    EXPECT_EQ(shown.caption, "framework_tests");
 }
 
 TEST(Application, InitInstanceFalseEndsWithoutAMessageLoop)

@@ -1,6 +1,7 @@
 #define KAV_STARTUP_RECORD_DLL
 #include "StartupRecordHook.h"
 
+#include "CommonControlsState.h"
 #include "platform/Handle.h"
 
 namespace

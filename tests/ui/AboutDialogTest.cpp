@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogSteps.h"
+#include "ProgramTexts.h"
 #include "UserInput.h"
 #include "ui/AboutDialog.h"
 
@@ -31,7 +32,7 @@ TEST(AboutDialog, ShowsTheProgramsVersionWithTheFocusOnOk)
         steps.Until([&] { return ::IsWindowVisible(about.m_hWnd) != FALSE; })
             .Then([&] {
                 EXPECT_EQ(WindowText(about.m_hWnd), "About Kavoster");
-                EXPECT_EQ(ItemText(about.m_hWnd, IDC_VERSION), "Kavoster v. 1.1.0.2");
+                EXPECT_EQ(ItemText(about.m_hWnd, IDC_VERSION), kVersionLabel);
                 EXPECT_EQ(::GetFocus(), about.GetDlgItem(IDOK));
                 ::SetForegroundWindow(about.m_hWnd);
                 if (cases[i].vk != 0)

@@ -2,15 +2,16 @@
 // folder of the test's own, the real button.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "CommandsFixture.h"
 #include "DirectRead.h"
 #include "EndedProcess.h"
+#include "MainDialogRun.h"
 #include "ProcessUsage.h"
+#include "ProgramTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
+
+#include <cstring>
 
 namespace
 {
@@ -44,27 +45,24 @@ struct DumpCase
 constexpr char kEarlierStatus[] = "earlier text";
 
 const DumpCase kDumpCases[] = {
-    {"the default texts replace a longer file", Entry::Target, nullptr, nullptr, nullptr, Held::No, "Dump complite...",
+    {"the default texts replace a longer file", Entry::Target, nullptr, nullptr, nullptr, Held::No, kDumpDone,
      FileAfter::TargetBytes},
-    {"a block of no bytes", Entry::Target, nullptr, "0x00000000", nullptr, Held::No, "Error - CopyMemoryToFile",
-     FileAfter::Empty},
-    {"an empty file name", Entry::Target, nullptr, nullptr, "", Held::No, "Error - CopyMemoryToFile",
+    {"a block of no bytes", Entry::Target, nullptr, "0x00000000", nullptr, Held::No, kWriteFailed, FileAfter::Empty},
+    {"an empty file name", Entry::Target, nullptr, nullptr, "", Held::No, kWriteFailed, FileAfter::Unchanged},
+    {"a folder that is not there", Entry::Target, nullptr, nullptr, "missing\\dump.txt", Held::No, kWriteFailed,
      FileAfter::Unchanged},
-    {"a folder that is not there", Entry::Target, nullptr, nullptr, "missing\\dump.txt", Held::No,
-     "Error - CopyMemoryToFile", FileAfter::Unchanged},
-    {"the file held open by another", Entry::Target, nullptr, nullptr, nullptr, Held::ReadWrite,
-     "Error - CopyMemoryToFile", FileAfter::Unchanged},
+    {"the file held open by another", Entry::Target, nullptr, nullptr, nullptr, Held::ReadWrite, kWriteFailed,
+     FileAfter::Unchanged},
     {"the file held open for reading, shared with all", Entry::Target, nullptr, nullptr, nullptr, Held::ReadShared,
-     "Error - CopyMemoryToFile", FileAfter::Unchanged},
+     kWriteFailed, FileAfter::Unchanged},
     {"a base text without 0x", Entry::Target, "400000", nullptr, nullptr, Held::No, kEarlierStatus,
      FileAfter::Unchanged},
     {"a size text without digits", Entry::Target, nullptr, "0x", nullptr, Held::No, kEarlierStatus,
      FileAfter::Unchanged},
     {"no entry selected", Entry::None, nullptr, nullptr, nullptr, Held::No, kEarlierStatus, FileAfter::Unchanged},
-    {"a process that has ended", Entry::Ended, nullptr, nullptr, nullptr, Held::No, "Cann't open process!",
+    {"a process that has ended", Entry::Ended, nullptr, nullptr, nullptr, Held::No, kCannotOpen, FileAfter::Unchanged},
+    {"a range that cannot be read", Entry::Target, kPastTheBlock, nullptr, nullptr, Held::No, kReadFailedHead,
      FileAfter::Unchanged},
-    {"a range that cannot be read", Entry::Target, kPastTheBlock, nullptr, nullptr, Held::No,
-     "Error - ReadProcessMemory:\n", FileAfter::Unchanged},
 };
 
 } // namespace
@@ -158,7 +156,7 @@ TEST(DumpToFile, KeepsNoHandleAfterManyDumps)
     for (int i = 0; i < 40; ++i)
     {
         const std::string& name = i % 2 ? missing : good;
-        const char* pszStatus = i % 2 ? "Error - CopyMemoryToFile" : "Dump complite...";
+        const char* pszStatus = i % 2 ? kWriteFailed : kDumpDone;
         steps
             .Then([&dialog, name] {
                 dialog.SetDlgItemText(IDC_FILENAME, name.c_str());
@@ -198,7 +196,7 @@ TEST(DumpToFile, ReleasesTheBlockAfterAFailedWrite)
     for (int i = 0; i < 8; ++i)
     {
         steps.Then([&] { PostClick(dialog.m_hWnd, IDC_DUMP); }).Then([&, i] {
-            if (StatusText(dialog) != "Error - CopyMemoryToFile")
+            if (StatusText(dialog) != kWriteFailed)
                 failures.push_back("dump " + std::to_string(i) + ": " + StatusText(dialog));
         });
     }
@@ -240,9 +238,9 @@ TEST(DumpToFileOnAFullDisk, ReportsTheFailedWriteAndDumpsAgainOnceThereIsRoom)
         })
         .Then([&] { roomStatus = StatusText(dialog); });
     ASSERT_TRUE(RunMainDialog(dialog, steps));
-    EXPECT_EQ(fullStatus, "Error - CopyMemoryToFile");
+    EXPECT_EQ(fullStatus, kWriteFailed);
     EXPECT_TRUE(bDeleted) << "the file that could not be written stays in use";
-    EXPECT_EQ(roomStatus, "Dump complite...");
+    EXPECT_EQ(roomStatus, kDumpDone);
     const std::optional<Bytes> written = ReadWholeFile(path);
     ASSERT_TRUE(written);
     EXPECT_TRUE(*written == ReadDirectly(target.Id(), target.LargeBase(), 0x10000).m_bytes)

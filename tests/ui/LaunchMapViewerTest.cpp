@@ -4,15 +4,16 @@
 // program must never look, the current folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "CommandsFixture.h"
 #include "DrivePlaces.h"
 #include "EndedProcess.h"
+#include "MainDialogRun.h"
 #include "MapViewerRecord.h"
 #include "ProcessUsage.h"
+#include "ProgramTexts.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -162,7 +163,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
         steps
             .Then([&] {
                 SetProcessEntries(dialog, {"0x00000001 - other.exe", testCase.entry}, 1);
-                dialog.SetDlgItemText(IDC_STATUS, "Dump complite...");
+                dialog.SetDlgItemText(IDC_STATUS, kDumpDone);
                 PostClick(dialog.m_hWnd, IDC_VMMAP);
             })
             .Then([&] {
@@ -181,7 +182,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
         SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].entry);
         EXPECT_EQ(recorded[c].value_or("(not started)"), cases[c].commandLine);
         EXPECT_EQ(copies[c], folder.CopyOnTheSearchPath());
-        EXPECT_EQ(statuses[c], "Dump complite...");
+        EXPECT_EQ(statuses[c], kDumpDone);
     }
     EXPECT_EQ(after, before) << "handles kept after starting the viewer";
 }
@@ -192,7 +193,7 @@ TEST(LaunchMapViewer, WithoutTheViewerAnywhereReportsThatItFailed)
     ASSERT_TRUE(folder.IsReady());
     const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
     ASSERT_TRUE(status);
-    EXPECT_EQ(*status, "Failed to execute VMMAP");
+    EXPECT_EQ(*status, kMapViewerFailed);
 }
 
 TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
@@ -334,7 +335,7 @@ TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder
         const SearchPathSet path(c.path);
         const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
         ASSERT_TRUE(status);
-        EXPECT_EQ(*status, c.bStarts ? "earlier text" : "Failed to execute VMMAP");
+        EXPECT_EQ(*status, c.bStarts ? "earlier text" : kMapViewerFailed);
         const std::optional<std::string> recorded = WaitForRecord(folder.Record(), c.bStarts ? 10000 : 2000);
         EXPECT_EQ(recorded.value_or("(not started)"), c.bStarts ? "\"14 VMMap.exe\" 420" : "(not started)");
         // Never the copy in the current folder, nor the one under "sub".

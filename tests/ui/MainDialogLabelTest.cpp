@@ -13,17 +13,17 @@
 // reports as Windows does there.
 #include <gtest/gtest.h>
 
+#include "AnsiCodePage.h"
+#include "DialogSteps.h"
+#include "MainDialogRun.h"
+#include "memory/ProcessLabel.h"
+#include "memory/ProcessList.h"
+#include "ui/MainDialog.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
-
-#include "AnsiCodePage.h"
-#include "CommandsFixture.h"
-#include "DialogSteps.h"
-#include "memory/ProcessLabel.h"
-#include "memory/ProcessList.h"
-#include "ui/MainDialog.h"
 
 namespace
 {

@@ -3,16 +3,16 @@
 // is empty. Neither adds an item or a separator, and neither says anything.
 #include <gtest/gtest.h>
 
+#include "DialogSteps.h"
+#include "MainDialogRun.h"
+#include "TestFiles.h"
+#include "UserInput.h"
+#include "ui/MainDialog.h"
+
 #include <windows.h>
 
 #include <optional>
 #include <string>
-
-#include "CommandsFixture.h"
-#include "DialogSteps.h"
-#include "TestFiles.h"
-#include "UserInput.h"
-#include "ui/MainDialog.h"
 
 namespace
 {

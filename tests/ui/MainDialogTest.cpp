@@ -5,21 +5,23 @@
 // drawn, through this executable's import of DrawIcon).
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "CommandsFixture.h"
 #include "DialogSteps.h"
+#include "MainDialogRun.h"
+#include "ProgramTexts.h"
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "memory/ProcessLabel.h"
 #include "ui/MainDialog.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -322,7 +324,7 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
                         return;
                     ++nOpened;
                     EXPECT_EQ(WindowText(hAbout), "About Kavoster");
-                    EXPECT_EQ(ItemText(hAbout, IDC_VERSION), "Kavoster v. 1.1.0.2");
+                    EXPECT_EQ(ItemText(hAbout, IDC_VERSION), kVersionLabel);
                     EXPECT_EQ(::GetFocus(), ::GetDlgItem(hAbout, IDOK));
                     EXPECT_FALSE(::IsWindowEnabled(dialog.m_hWnd));
                     // Left behind on purpose: the next opening must not show it.
@@ -483,8 +485,10 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
     std::vector<DrawIconRecorder::Call> drawnNormal, drawnMinimized;
     RECT minimizedClient{};
     bool bIconic = false;
+    HICON hShownIcon = nullptr;
     DialogSteps steps;
     steps.Then([&] {
+        hShownIcon = reinterpret_cast<HICON>(::SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_BIG, 0));
         g_pfnBelow = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(dialog.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordIconErase)));
         g_iconErases.clear();
@@ -517,16 +521,27 @@ TEST(MainDialog, PaintsItsIconWhenMinimizedAndOtherwiseAsUsual)
 
     EXPECT_TRUE(drawnNormal.empty()) << drawnNormal.size() << " icons drawn while not minimized";
     ASSERT_EQ(drawnMinimized.size(), 1u);
-    // Centred with signed division that truncates towards zero: a client
-    // area smaller than the icon (under Wine 0 x 0, so -31 / 2) gives -15,
-    // where rounding down would give -16 and unsigned division a huge value.
+    // Centred as it shows: the icon's middle within one pixel of the client
+    // area's middle, across and down, both counted in half pixels so that an
+    // odd difference stays whole. The client area may be smaller than the
+    // icon (under Wine a minimized window's is 0 x 0): the icon then stands
+    // over it by as much on each side, at a negative position.
     const int cxIcon = ::GetSystemMetrics(SM_CXICON);
     const int cyIcon = ::GetSystemMetrics(SM_CYICON);
     const int cxClient = minimizedClient.right - minimizedClient.left;
     const int cyClient = minimizedClient.bottom - minimizedClient.top;
-    EXPECT_EQ(drawnMinimized[0].x, (cxClient - cxIcon + 1) / 2) << "client " << cxClient << ", icon " << cxIcon;
-    EXPECT_EQ(drawnMinimized[0].y, (cyClient - cyIcon + 1) / 2) << "client " << cyClient << ", icon " << cyIcon;
+    // Wide, so that a position far off (an unsigned division's) cannot wrap
+    // round to the middle when doubled.
+    const auto halfPixelsOffCentre = [](long long drawnAt, long long iconExtent, long long clientExtent) {
+        return std::llabs(2 * drawnAt + iconExtent - clientExtent);
+    };
+    EXPECT_LE(halfPixelsOffCentre(drawnMinimized[0].x, cxIcon, cxClient), 2)
+        << "drawn at x " << drawnMinimized[0].x << ", client " << cxClient << ", icon " << cxIcon;
+    EXPECT_LE(halfPixelsOffCentre(drawnMinimized[0].y, cyIcon, cyClient), 2)
+        << "drawn at y " << drawnMinimized[0].y << ", client " << cyClient << ", icon " << cyIcon;
+    // The dialog's icon: the one its caption and task bar button show.
     EXPECT_EQ(drawnMinimized[0].hIcon, dialog.m_hIcon);
+    EXPECT_EQ(drawnMinimized[0].hIcon, hShownIcon);
     std::printf("minimized: client %d x %d, icon %d x %d, drawn at (%d, %d)\n", cxClient, cyClient, cxIcon, cyIcon,
                 drawnMinimized[0].x, drawnMinimized[0].y);
 }

@@ -1,21 +1,22 @@
 // "HexView" in the main dialog: a real target, the real button, the real
 // hex view window over the main dialog.
-#include <cstdio>
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "AnsiCodePage.h"
-#include "CommandsFixture.h"
 #include "DirectRead.h"
 #include "EndedProcess.h"
+#include "MainDialogRun.h"
 #include "ProcessUsage.h"
+#include "ProgramTexts.h"
 #include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "memory/ProcessLabel.h"
 #include "ui/HexViewDialog.h"
+
+#include <cstdio>
+#include <functional>
 
 namespace
 {
@@ -122,8 +123,8 @@ TEST(ShowHexView, ShowsTheRangeOverTheDisabledMainDialogTitledWithProcessAndBase
     EXPECT_EQ(seen.hOwner, seen.hMain);
     EXPECT_FALSE(seen.bMainEnabled) << "the main dialog took input under the hex view";
     EXPECT_TRUE(bEnabledAfter);
-    EXPECT_EQ(seen.status, "Dump complite...");
-    EXPECT_EQ(statusAfter, "Dump complite...");
+    EXPECT_EQ(seen.status, kDumpDone);
+    EXPECT_EQ(statusAfter, kDumpDone);
     ASSERT_NE(seen.pView, nullptr);
 }
 
@@ -214,7 +215,7 @@ TEST(ShowHexView, TakesALabelWhoseNameEndsInACharacterCutInTwo)
     const std::string expected = "<" + kept + "> Base address: 0x00400000";
     EXPECT_EQ(seen.title.size(), expected.size());
     EXPECT_EQ(seen.title, expected);
-    EXPECT_EQ(seen.status, "Dump complite...");
+    EXPECT_EQ(seen.status, kDumpDone);
 }
 
 // The window pages through a copy: the process is not read again, and the
@@ -280,7 +281,7 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
         {"a base text without 0x", "400000", 0, false, "earlier text"},
         {"a base text with no digit", "0x", 0, false, "earlier text"},
         {"no entry selected", "0x00400000", -1, false, "earlier text"},
-        {"a process that has ended", "0x00400000", 0, true, "Cann't open process!"},
+        {"a process that has ended", "0x00400000", 0, true, kCannotOpen},
     };
     const CommandProcesses processes;
     ASSERT_EQ(processes.Failure(), "");

@@ -1,4 +1,4 @@
-#include "CommandsFixture.h"
+#include "MainDialogRun.h"
 
 #include "FieldTexts.h"
 

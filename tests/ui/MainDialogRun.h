@@ -3,14 +3,14 @@
 // PostClick (UserInput.h).
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "DialogSteps.h"
 #include "EndedProcess.h"
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "ui/MainDialog.h"
+
+#include <string>
+#include <vector>
 
 // Runs `dialog` modally as the program runs it: the application's main
 // window, with no parent. Gives DoModal's result.

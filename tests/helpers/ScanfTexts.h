@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-namespace hex_texts
+namespace scanf_texts
 {
 
 inline constexpr char kShortAlphabet[] = "0xX+- \t1aFg\xA0";
@@ -84,4 +84,4 @@ inline bool HasInnerRadixPrefix(const std::string& text)
     return i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X');
 }
 
-} // namespace hex_texts
+} // namespace scanf_texts
