@@ -17,6 +17,7 @@
 #include "BenchTiming.h"
 #include "HelperPath.h"
 #include "KavosterProcess.h"
+#include "Waits.h"
 #include "platform/Handle.h"
 #include "ui/resource.h"
 
@@ -52,7 +53,7 @@ double TimeToShown(const std::string& exe, const char* pszArguments, bool bNeeds
 
     HWND hFound = nullptr;
     double ms = -1;
-    while (clock.Milliseconds() < kWindowTimeoutMs && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT)
+    while (clock.Milliseconds() < kWaitBoundMs && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT)
     {
         const HWND hShown = FindShownMainDialog(started.dwProcessId);
         if (hShown != nullptr && (!bNeedsEntries || Send(::GetDlgItem(hShown, IDC_PROCESS), CB_GETCOUNT, 0, 0) > 0))
@@ -64,13 +65,13 @@ double TimeToShown(const std::string& exe, const char* pszArguments, bool bNeeds
         ::Sleep(1);
     }
     if (hFound == nullptr)
-        failure = exe + " showed no main dialog within " + std::to_string(kWindowTimeoutMs) + " ms";
+        failure = exe + " showed no main dialog within " + std::to_string(kWaitBoundMs) + " ms";
     else
         PostClick(hFound, IDCANCEL);
-    if (::WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
+    if (::WaitForSingleObject(process.get(), kWaitBoundMs) != WAIT_OBJECT_0)
     {
         ::TerminateProcess(process.get(), 1);
-        ::WaitForSingleObject(process.get(), kExitTimeoutMs);
+        ::WaitForSingleObject(process.get(), kWaitBoundMs);
     }
     return ms;
 }

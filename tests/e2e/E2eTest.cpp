@@ -10,6 +10,7 @@
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
+#include "Waits.h"
 #include "ui/resource.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST_F(EndToEnd, VmMapStartsTheViewerWithTheProcessIdInDecimalAndLeavesTheStatus
 
     ASSERT_TRUE(kavoster.Click(IDC_VMMAP));
 
-    const std::optional<std::string> record = WaitForRecord(m_folder.File("vmmap-record.txt"), kWindowTimeoutMs);
+    const std::optional<std::string> record = WaitForRecord(m_folder.File("vmmap-record.txt"));
     ASSERT_TRUE(record.has_value()) << "the viewer recorded nothing; status: " << kavoster.Text(IDC_STATUS);
     EXPECT_EQ(*record, "\"14 VMMap.exe\" " + std::to_string(m_target.Id()));
     EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
@@ -348,7 +349,7 @@ TEST(EndToEndExit, EveryWayOfClosingTheMainDialogEndsTheProgram)
         KavosterProcess kavoster({.currentFolder = folder.Path()});
         ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
         endings[i].end(kavoster);
-        EXPECT_TRUE(kavoster.WaitForExit()) << "still running after " << kExitTimeoutMs << " ms";
+        EXPECT_TRUE(kavoster.WaitForExit()) << "still running after " << kWaitBoundMs << " ms";
     }
 }
 

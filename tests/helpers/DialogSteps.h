@@ -20,6 +20,8 @@
 // steps at a time.
 #pragma once
 
+#include "Waits.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -28,10 +30,7 @@
 class DialogSteps
 {
 public:
-    // No test dialog lives this long.
-    static constexpr UINT kWatchdogMs = 20000;
-
-    explicit DialogSteps(UINT nWatchdogMs = kWatchdogMs);
+    explicit DialogSteps(UINT nWatchdogMs = kWaitBoundMs);
     ~DialogSteps();
     DialogSteps(const DialogSteps&) = delete;
     DialogSteps& operator=(const DialogSteps&) = delete;

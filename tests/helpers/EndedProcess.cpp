@@ -2,14 +2,11 @@
 
 #include "FieldTexts.h"
 #include "HelperPath.h"
+#include "Waits.h"
 #include "platform/Handle.h"
 
 namespace
 {
-
-constexpr DWORD kExitTimeoutMs = 10000;
-constexpr DWORD kGoneTimeoutMs = 10000;
-constexpr DWORD kPollMs = 50;
 
 bool CanOpen(DWORD processId)
 {
@@ -36,22 +33,18 @@ DWORD EndedProcessId(std::string& failure)
         // identifier, alive; they go before the identifier is checked.
         const ProcessHandle process(started.hProcess);
         const ThreadHandle thread(started.hThread);
-        if (WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(process.get(), kWaitBoundMs) != WAIT_OBJECT_0)
         {
             TerminateProcess(process.get(), 1);
-            failure = "the helper did not end within " + std::to_string(kExitTimeoutMs) + " ms";
+            failure = "the helper did not end within " + std::to_string(kWaitBoundMs) + " ms";
             return 0;
         }
     }
-    for (DWORD waitedMs = 0; CanOpen(processId); waitedMs += kPollMs)
+    if (!WaitFor([&] { return !CanOpen(processId); }))
     {
-        if (waitedMs >= kGoneTimeoutMs)
-        {
-            failure = "the ended helper's id " + std::to_string(processId) + " could still be opened after " +
-                      std::to_string(kGoneTimeoutMs) + " ms";
-            return 0;
-        }
-        Sleep(kPollMs);
+        failure = "the ended helper's id " + std::to_string(processId) + " could still be opened after " +
+                  std::to_string(kWaitBoundMs) + " ms";
+        return 0;
     }
     return processId;
 }

@@ -12,8 +12,6 @@
 namespace
 {
 
-constexpr DWORD kPollMs = 10;
-
 struct MainWindowSearch
 {
     DWORD m_dwProcessId;
@@ -76,19 +74,6 @@ HWND FindShownMainDialog(DWORD processId)
     return search.m_hFound;
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(kPollMs);
-    }
-}
-
 std::string KavosterExePath()
 {
     return WindowsPath(KAV_KAVOSTER_EXE);
@@ -134,19 +119,17 @@ KavosterProcess::KavosterProcess(const KavosterStart& start)
 
     // WaitForInputIdle does not work under Wine: wait for the window itself.
     HWND hFound = nullptr;
-    const bool bFound = WaitFor(
-        [&] {
-            hFound = FindShownMainDialog(m_dwProcessId);
-            return hFound != nullptr || !IsRunning();
-        },
-        kWindowTimeoutMs);
+    const bool bFound = WaitFor([&] {
+        hFound = FindShownMainDialog(m_dwProcessId);
+        return hFound != nullptr || !IsRunning();
+    });
     if (hFound == nullptr)
     {
         DWORD exitCode = 0;
         GetExitCodeProcess(m_hProcess.get(), &exitCode);
         m_strFailure = bFound ? "Kavoster ended before its window showed, exit code " + std::to_string(exitCode)
                               : "no window \"Kavoster\" of process " + std::to_string(m_dwProcessId) + " within " +
-                                    std::to_string(kWindowTimeoutMs) + " ms";
+                                    std::to_string(kWaitBoundMs) + " ms";
         Kill();
         return;
     }
@@ -168,7 +151,7 @@ void KavosterProcess::EndChildren() const
         if (child)
         {
             TerminateProcess(child.get(), 1);
-            WaitForSingleObject(child.get(), kExitTimeoutMs);
+            WaitForSingleObject(child.get(), kWaitBoundMs);
         }
     }
 }
@@ -182,7 +165,7 @@ void KavosterProcess::Kill()
     if (IsRunning())
     {
         TerminateProcess(m_hProcess.get(), 1);
-        WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs);
+        WaitForSingleObject(m_hProcess.get(), kWaitBoundMs);
     }
     m_hProcess.reset();
     m_hMain = nullptr;
@@ -195,7 +178,7 @@ bool KavosterProcess::IsRunning() const
 
 bool KavosterProcess::WaitForExit(DWORD* pdwExitCode) const
 {
-    if (!m_hProcess || WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
+    if (!m_hProcess || WaitForSingleObject(m_hProcess.get(), kWaitBoundMs) != WAIT_OBJECT_0)
         return false;
     if (pdwExitCode != nullptr)
         GetExitCodeProcess(m_hProcess.get(), pdwExitCode);
@@ -251,16 +234,14 @@ void KavosterProcess::ClearSelection() const
 HWND KavosterProcess::WaitForOwnedDialog(int nItemId) const
 {
     OwnedSearch search = {m_hMain, nItemId, nullptr};
-    WaitFor(
-        [&] {
-            EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
-            return search.m_hFound != nullptr || !IsRunning();
-        },
-        kWindowTimeoutMs);
+    WaitFor([&] {
+        EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
+        return search.m_hFound != nullptr || !IsRunning();
+    });
     return search.m_hFound;
 }
 
 bool KavosterProcess::WaitUntilClosed(HWND hWnd) const
 {
-    return WaitFor([&] { return !IsWindow(hWnd) || !IsRunning(); }, kWindowTimeoutMs) && !IsWindow(hWnd);
+    return WaitFor([&] { return !IsWindow(hWnd) || !IsRunning(); }) && !IsWindow(hWnd);
 }

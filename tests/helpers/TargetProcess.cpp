@@ -4,14 +4,12 @@
 #include "HelperPath.h"
 #include "TargetChannel.h"
 #include "TargetLayout.h"
+#include "Waits.h"
 
 #include <cstdio>
 
 namespace
 {
-
-constexpr DWORD kReadyTimeoutMs = 30000;
-constexpr DWORD kEndTimeoutMs = 5000;
 
 std::string ChannelName()
 {
@@ -69,7 +67,7 @@ void TargetProcess::Start(uint32_t cbLarge)
     m_dwProcessId = started.dwProcessId;
 
     const HANDLE waits[] = {m_hReady.get(), m_hProcess.get()};
-    switch (WaitForMultipleObjects(2, waits, FALSE, kReadyTimeoutMs))
+    switch (WaitForMultipleObjects(2, waits, FALSE, kWaitBoundMs))
     {
     case WAIT_OBJECT_0: break;
     case WAIT_OBJECT_0 + 1: {
@@ -78,7 +76,7 @@ void TargetProcess::Start(uint32_t cbLarge)
         m_strFailure = "the target ended before it was ready: " + ExitText(exitCode);
         return;
     }
-    default: m_strFailure = "the target was not ready within " + std::to_string(kReadyTimeoutMs) + " ms"; return;
+    default: m_strFailure = "the target was not ready within " + std::to_string(kWaitBoundMs) + " ms"; return;
     }
 
     const MappedView view(MapViewOfFile(m_hMapping.get(), FILE_MAP_READ, 0, 0, sizeof(TargetReport)));
@@ -104,10 +102,10 @@ TargetProcess::~TargetProcess()
     if (!m_hProcess)
         return;
     SetEvent(m_hExit.get());
-    if (WaitForSingleObject(m_hProcess.get(), kEndTimeoutMs) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(m_hProcess.get(), kWaitBoundMs) != WAIT_OBJECT_0)
     {
         TerminateProcess(m_hProcess.get(), 1);
-        WaitForSingleObject(m_hProcess.get(), kEndTimeoutMs);
+        WaitForSingleObject(m_hProcess.get(), kWaitBoundMs);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "DrivePlaces.h"
 #include "MapViewerRecord.h"
 #include "TestFiles.h"
+#include "Waits.h"
 #include "WineOrWindows.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ public:
     {
         m_bStop = true;
         if (m_thread)
-            ::WaitForSingleObject(m_thread.get(), 10000);
+            ::WaitForSingleObject(m_thread.get(), kWaitBoundMs);
     }
     SearchPathFlipper(const SearchPathFlipper&) = delete;
     SearchPathFlipper& operator=(const SearchPathFlipper&) = delete;

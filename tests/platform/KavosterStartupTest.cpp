@@ -13,6 +13,7 @@
 #include "KavosterProcess.h"
 #include "StartupRecordHook.h"
 #include "TestFiles.h"
+#include "Waits.h"
 #include "platform/Handle.h"
 
 namespace
@@ -29,14 +30,14 @@ public:
     {
         m_hThread.reset(::CreateThread(nullptr, 0, &StartupRecorder::Run, this, 0, &m_dwThreadId));
         if (m_hThread)
-            ::WaitForSingleObject(m_hReady.get(), 10000);
+            ::WaitForSingleObject(m_hReady.get(), kWaitBoundMs);
     }
     ~StartupRecorder()
     {
         if (!m_hThread)
             return;
         ::PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
-        if (::WaitForSingleObject(m_hThread.get(), 10000) != WAIT_OBJECT_0)
+        if (::WaitForSingleObject(m_hThread.get(), kWaitBoundMs) != WAIT_OBJECT_0)
             ADD_FAILURE() << "the hook thread did not end";
     }
     StartupRecorder(const StartupRecorder&) = delete;

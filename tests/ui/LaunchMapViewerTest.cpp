@@ -13,9 +13,14 @@
 #include "ProcessUsage.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 namespace
 {
+
+// The copy of this exe runs a test of its own, which starts and waits for the
+// viewer within kWaitBoundMs; its own start comes before that.
+constexpr DWORD kCopyRunMs = 3 * kWaitBoundMs;
 
 // The path of the copy that wrote `record`, in the case the system gives it
 // (its file names are not case-sensitive): "(not started)" when none did.
@@ -153,7 +158,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
             PostClick(dialog.m_hWnd, IDC_VMMAP);
         })
         .Then([&] {
-            WaitForRecord(folder.Record(), 10000);
+            WaitForRecord(folder.Record());
             folder.Forget();
             before = CountOpenHandles();
         });
@@ -166,7 +171,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
                 PostClick(dialog.m_hWnd, IDC_VMMAP);
             })
             .Then([&] {
-                recorded.push_back(WaitForRecord(folder.Record(), 10000));
+                recorded.push_back(WaitForRecord(folder.Record()));
                 copies.push_back(RecordedCopy(folder.Record()));
                 statuses.push_back(StatusText(dialog));
                 folder.Forget();
@@ -216,8 +221,7 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
         const std::optional<std::string> status = StatusAfterVmMap({cases[c].pszEntry}, cases[c].nSelect);
         ASSERT_TRUE(status);
         EXPECT_EQ(*status, "earlier text");
-        // Long enough for a started viewer to have written.
-        const std::optional<std::string> recorded = WaitForRecord(folder.Record(), 2000);
+        const std::optional<std::string> recorded = WaitForRecord(folder.Record(), kMustNotHappenMs);
         EXPECT_FALSE(recorded) << "started with " << *recorded;
     }
 }
@@ -274,13 +278,13 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
         {
             const ProcessHandle process(started.hProcess);
             const ThreadHandle thread(started.hThread);
-            if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
+            if (::WaitForSingleObject(process.get(), kCopyRunMs) != WAIT_OBJECT_0)
                 ::TerminateProcess(process.get(), 99);
-            ::WaitForSingleObject(process.get(), 5000);
+            ::WaitForSingleObject(process.get(), kWaitBoundMs);
             DWORD dwExit = 0;
             ::GetExitCodeProcess(process.get(), &dwExit);
             EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
-            EXPECT_EQ(WaitForRecord(record, 5000).value_or("(not started)"), "\"14 VMMap.exe\" 420");
+            EXPECT_EQ(WaitForRecord(record).value_or("(not started)"), "\"14 VMMap.exe\" 420");
             EXPECT_EQ(RecordedCopy(record), Lowered(viewer));
         }
         ::DeleteFileA(record.c_str());
@@ -335,7 +339,8 @@ TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder
         const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
         ASSERT_TRUE(status);
         EXPECT_EQ(*status, c.bStarts ? "earlier text" : "Failed to execute VMMAP");
-        const std::optional<std::string> recorded = WaitForRecord(folder.Record(), c.bStarts ? 10000 : 2000);
+        const std::optional<std::string> recorded =
+            WaitForRecord(folder.Record(), c.bStarts ? kWaitBoundMs : kMustNotHappenMs);
         EXPECT_EQ(recorded.value_or("(not started)"), c.bStarts ? "\"14 VMMap.exe\" 420" : "(not started)");
         // Never the copy in the current folder, nor the one under "sub".
         EXPECT_EQ(RecordedCopy(folder.Record()),
@@ -360,7 +365,7 @@ TEST(LaunchMapViewer, ReturnsWhileTheViewerStillRuns)
             PostClick(dialog.m_hWnd, IDC_VMMAP);
         })
         .Then([&] {
-            if (WaitForRecord(folder.Record(), 10000))
+            if (WaitForRecord(folder.Record()))
                 viewerId = RecordedViewerId(folder.Record());
             if (!viewerId)
                 return;
@@ -369,7 +374,7 @@ TEST(LaunchMapViewer, ReturnsWhileTheViewerStillRuns)
             if (bRunningAfterReturn)
             {
                 ::TerminateProcess(viewer.get(), 0);
-                ::WaitForSingleObject(viewer.get(), 5000);
+                ::WaitForSingleObject(viewer.get(), kWaitBoundMs);
             }
         });
     const bool bFinished = RunMainDialog(dialog, steps);
