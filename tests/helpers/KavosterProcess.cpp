@@ -1,12 +1,15 @@
 #include "KavosterProcess.h"
 
+#include "ChildProcess.h"
 #include "HelperPath.h"
 #include "MapViewerRecord.h"
+#include "ScopedSettings.h"
 #include "UserInput.h"
 #include "ui/resource.h"
 
 #include <tlhelp32.h>
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -84,38 +87,22 @@ KavosterProcess::KavosterProcess(const KavosterStart& start)
     std::string commandLine = "\"" + KavosterExePath() + "\"";
     if (!start.arguments.empty())
         commandLine += " " + start.arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
-    // Kavoster hands its environment on to the map viewer it starts.
-    SetEnvironmentVariableA(kMapViewerRecordVariable,
-                            start.mapViewerRecord.empty() ? nullptr : start.mapViewerRecord.c_str());
-    // Kavoster looks for the viewer on the search path, never in its
-    // current folder.
-    std::string savedPath;
-    const bool bPathChanged = !start.mapViewerFolder.empty();
-    if (bPathChanged)
+    StartedProcess started;
     {
-        std::vector<char> buffer(GetEnvironmentVariableA("PATH", nullptr, 0) + 1, '\0');
-        GetEnvironmentVariableA("PATH", buffer.data(), static_cast<DWORD>(buffer.size()));
-        savedPath = buffer.data();
-        SetEnvironmentVariableA("PATH", (start.mapViewerFolder + ";" + savedPath).c_str());
+        // Kavoster hands its environment on to the map viewer it starts.
+        const EnvironmentSet record(kMapViewerRecordVariable,
+                                    start.mapViewerRecord.empty() ? nullptr : start.mapViewerRecord.c_str());
+        // Kavoster looks for the viewer on the search path, never in its
+        // current folder.
+        std::optional<EnvironmentSet> path;
+        if (!start.mapViewerFolder.empty())
+            path.emplace("PATH", start.mapViewerFolder + ";" + EnvironmentText("PATH"));
+        started = StartProcess(commandLine, start.currentFolder, m_strFailure);
     }
-    const BOOL bStarted =
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       start.currentFolder.empty() ? nullptr : start.currentFolder.c_str(), &startup, &started);
-    const DWORD error = GetLastError();
-    SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
-    if (bPathChanged)
-        SetEnvironmentVariableA("PATH", savedPath.c_str());
-    if (!bStarted)
-    {
-        m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(error);
+    if (!started.hProcess)
         return;
-    }
-    m_hProcess.reset(started.hProcess);
-    const ThreadHandle thread(started.hThread);
-    m_dwProcessId = started.dwProcessId;
+    m_hProcess = std::move(started.hProcess);
+    m_dwProcessId = started.dwId;
 
     // WaitForInputIdle does not work under Wine: wait for the window itself.
     HWND hFound = nullptr;
@@ -149,10 +136,7 @@ void KavosterProcess::EndChildren() const
     {
         const ProcessHandle child(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, childId));
         if (child)
-        {
-            TerminateProcess(child.get(), 1);
-            WaitForSingleObject(child.get(), kWaitBoundMs);
-        }
+            WaitOrEnd(child.get(), 0);
     }
 }
 
@@ -162,11 +146,7 @@ void KavosterProcess::Kill()
         return;
     // The map viewer goes too: Kavoster itself never ends it.
     EndChildren();
-    if (IsRunning())
-    {
-        TerminateProcess(m_hProcess.get(), 1);
-        WaitForSingleObject(m_hProcess.get(), kWaitBoundMs);
-    }
+    WaitOrEnd(m_hProcess.get(), 0);
     m_hProcess.reset();
     m_hMain = nullptr;
 }

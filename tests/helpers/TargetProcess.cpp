@@ -1,5 +1,6 @@
 #include "TargetProcess.h"
 
+#include "ChildProcess.h"
 #include "FieldTexts.h"
 #include "HelperPath.h"
 #include "TargetChannel.h"
@@ -53,18 +54,12 @@ void TargetProcess::Start(uint32_t cbLarge)
         return;
     }
 
-    std::string commandLine = "\"" + HelperPath("kav_target.exe") + "\" " + name + " " + std::to_string(cbLarge);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-    {
-        m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(GetLastError());
+    StartedProcess started = StartProcess(
+        "\"" + HelperPath("kav_target.exe") + "\" " + name + " " + std::to_string(cbLarge), "", m_strFailure);
+    if (!started.hProcess)
         return;
-    }
-    m_hProcess.reset(started.hProcess);
-    const ThreadHandle thread(started.hThread);
-    m_dwProcessId = started.dwProcessId;
+    m_hProcess = std::move(started.hProcess);
+    m_dwProcessId = started.dwId;
 
     const HANDLE waits[] = {m_hReady.get(), m_hProcess.get()};
     switch (WaitForMultipleObjects(2, waits, FALSE, kWaitBoundMs))
@@ -102,11 +97,7 @@ TargetProcess::~TargetProcess()
     if (!m_hProcess)
         return;
     SetEvent(m_hExit.get());
-    if (WaitForSingleObject(m_hProcess.get(), kWaitBoundMs) != WAIT_OBJECT_0)
-    {
-        TerminateProcess(m_hProcess.get(), 1);
-        WaitForSingleObject(m_hProcess.get(), kWaitBoundMs);
-    }
+    WaitOrEnd(m_hProcess.get());
 }
 
 std::string TargetProcess::EntryText() const

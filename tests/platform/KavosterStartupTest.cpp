@@ -11,6 +11,7 @@
 
 #include "EventHandle.h"
 #include "KavosterProcess.h"
+#include "ScopedSettings.h"
 #include "StartupRecordHook.h"
 #include "TestFiles.h"
 #include "Waits.h"
@@ -87,9 +88,9 @@ TEST(KavosterStartUp, CommonControlsAreRegisteredWhenTheMainDialogIsCreated)
     // Kavoster.exe inherits the variable. This process keeps it set until
     // the program's main window is up (KavosterProcess waits for it) and
     // makes no window of its own meanwhile, so none of its own is recorded.
-    ::SetEnvironmentVariableA(kStartupRecordVariable, record.c_str());
+    std::optional<EnvironmentSet> recordSet(std::in_place, kStartupRecordVariable, record);
     KavosterProcess kavoster;
-    ::SetEnvironmentVariableA(kStartupRecordVariable, nullptr);
+    recordSet.reset();
     ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
 
     EXPECT_EQ(TextOf(ReadWholeFile(record)), "comctl32=1 updown=1\r\n");

@@ -8,6 +8,7 @@
 #include "DirectRead.h"
 #include "EndedProcess.h"
 #include "ProcessUsage.h"
+#include "ScopedSettings.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
@@ -83,7 +84,7 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
         SCOPED_TRACE(testing::Message() << "case " << c << ": " << testCase.pszName);
         const TempFolder folder;
         ASSERT_TRUE(folder.IsReady());
-        const CurrentFolder current(folder.Path());
+        const CurrentFolderSet current(folder.Path());
         const std::string path = folder.File("dump.txt");
         const Bytes before(10000, 'X');
         ASSERT_TRUE(WriteWholeFile(path, before));

@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 
+#include "ChildProcess.h"
 #include "CommandsFixture.h"
 #include "DrivePlaces.h"
 #include "EndedProcess.h"
 #include "MapViewerRecord.h"
 #include "ProcessUsage.h"
+#include "ScopedSettings.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "Waits.h"
@@ -36,31 +38,6 @@ std::string RecordedCopy(const std::string& record)
     return path ? Lowered(*path) : "(not started)";
 }
 
-std::string EnvironmentText(const char* pszName)
-{
-    const DWORD nSize = ::GetEnvironmentVariableA(pszName, nullptr, 0);
-    std::string text(nSize, '\0');
-    text.resize(::GetEnvironmentVariableA(pszName, text.data(), nSize));
-    return text;
-}
-
-// The search path set to `path` while the owner lives; the programs this
-// process starts inherit it.
-class SearchPathSet
-{
-public:
-    explicit SearchPathSet(const std::string& path) : m_strSaved(EnvironmentText("PATH"))
-    {
-        ::SetEnvironmentVariableA("PATH", path.c_str());
-    }
-    ~SearchPathSet() { ::SetEnvironmentVariableA("PATH", m_strSaved.c_str()); }
-    SearchPathSet(const SearchPathSet&) = delete;
-    SearchPathSet& operator=(const SearchPathSet&) = delete;
-
-private:
-    std::string m_strSaved;
-};
-
 enum class Viewer { Nowhere, OnTheSearchPath, InTheCurrentFolder };
 
 // A current folder of its own, which holds the record, and a copy of the
@@ -75,9 +52,7 @@ public:
             m_bReady = m_bReady && PlaceMapViewer(m_pathFolder.Path());
         if (where == Viewer::InTheCurrentFolder)
             m_bReady = m_bReady && PlaceMapViewer(m_folder.Path());
-        ::SetEnvironmentVariableA(kMapViewerRecordVariable, Record().c_str());
     }
-    ~ViewerFolder() { ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr); }
     bool IsReady() const { return m_bReady; }
     std::string Record() const { return m_folder.File("record.txt"); }
     const std::string& Path() const { return m_folder.Path(); }
@@ -95,8 +70,9 @@ private:
     TempFolder m_folder;
     TempFolder m_pathFolder;
     // Left before the folders go.
-    const CurrentFolder m_current{m_folder.Path()};
-    const SearchPathSet m_path{m_pathFolder.Path() + ";" + EnvironmentText("PATH")};
+    const CurrentFolderSet m_current{m_folder.Path()};
+    const EnvironmentSet m_path{"PATH", m_pathFolder.Path() + ";" + EnvironmentText("PATH")};
+    const EnvironmentSet m_record{kMapViewerRecordVariable, Record()};
     bool m_bReady = false;
 };
 
@@ -263,26 +239,20 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
         ASSERT_TRUE(::CopyFileA(szSelf, copy.c_str(), FALSE)) << copy << ", error " << ::GetLastError();
         ASSERT_TRUE(::CopyFileA(MapViewerStandInPath().c_str(), viewer.c_str(), FALSE)) << "error " << ::GetLastError();
 
-        std::string commandLine = "\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*";
-        ::SetEnvironmentVariableA(kMapViewerRecordVariable, record.c_str());
-        ::SetEnvironmentVariableA("KAV_IN_A_COPY", "1");
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started{};
-        const BOOL bStarted = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                               currentFolder.Path().c_str(), &startup, &started);
-        ::SetEnvironmentVariableA("KAV_IN_A_COPY", nullptr);
-        ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
-        EXPECT_TRUE(bStarted) << "error " << ::GetLastError();
-        if (bStarted)
+        std::string failure;
+        StartedProcess started;
         {
-            const ProcessHandle process(started.hProcess);
-            const ThreadHandle thread(started.hThread);
-            if (::WaitForSingleObject(process.get(), kCopyRunMs) != WAIT_OBJECT_0)
-                ::TerminateProcess(process.get(), 99);
-            ::WaitForSingleObject(process.get(), kWaitBoundMs);
+            const EnvironmentSet recordSet(kMapViewerRecordVariable, record);
+            const EnvironmentSet inACopy("KAV_IN_A_COPY", "1");
+            started =
+                StartProcess("\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*", currentFolder.Path(), failure);
+        }
+        EXPECT_TRUE(started.hProcess) << failure;
+        if (started.hProcess)
+        {
+            WaitOrEnd(started.hProcess.get(), kCopyRunMs, 99);
             DWORD dwExit = 0;
-            ::GetExitCodeProcess(process.get(), &dwExit);
+            ::GetExitCodeProcess(started.hProcess.get(), &dwExit);
             EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
             EXPECT_EQ(WaitForRecord(record).value_or("(not started)"), "\"14 VMMap.exe\" 420");
             EXPECT_EQ(RecordedCopy(record), Lowered(viewer));
@@ -335,7 +305,7 @@ TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder
     {
         SCOPED_TRACE(c.pszWhat);
         folder.Forget();
-        const SearchPathSet path(c.path);
+        const EnvironmentSet path("PATH", c.path);
         const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
         ASSERT_TRUE(status);
         EXPECT_EQ(*status, c.bStarts ? "earlier text" : "Failed to execute VMMAP");
@@ -354,7 +324,7 @@ TEST(LaunchMapViewer, ReturnsWhileTheViewerStillRuns)
 {
     const ViewerFolder folder(Viewer::OnTheSearchPath);
     ASSERT_TRUE(folder.IsReady());
-    ::SetEnvironmentVariableA(kMapViewerStayVariable, "10000");
+    const EnvironmentSet stay(kMapViewerStayVariable, "10000");
     std::optional<DWORD> viewerId;
     bool bRunningAfterReturn = false;
     MainDialog dialog;
@@ -372,14 +342,9 @@ TEST(LaunchMapViewer, ReturnsWhileTheViewerStillRuns)
             const ProcessHandle viewer(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, *viewerId));
             bRunningAfterReturn = viewer && ::WaitForSingleObject(viewer.get(), 0) == WAIT_TIMEOUT;
             if (bRunningAfterReturn)
-            {
-                ::TerminateProcess(viewer.get(), 0);
-                ::WaitForSingleObject(viewer.get(), kWaitBoundMs);
-            }
+                WaitOrEnd(viewer.get(), 0, 0);
         });
-    const bool bFinished = RunMainDialog(dialog, steps);
-    ::SetEnvironmentVariableA(kMapViewerStayVariable, nullptr);
-    ASSERT_TRUE(bFinished);
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
     ASSERT_TRUE(viewerId) << "the viewer recorded nothing";
     EXPECT_TRUE(bRunningAfterReturn) << "the command waited for viewer " << *viewerId;
 }
