@@ -5,6 +5,7 @@
 #include "DirectRead.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
+#include "OwnedWindow.h"
 #include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
@@ -303,10 +304,10 @@ TEST_F(EndToEnd, OkRefusesAnOverlongStatusWithTheFrameworksBoxAndStaysOpen)
 
     kavoster.PostClick(IDOK);
 
-    const HWND hBox = kavoster.WaitForOwnedDialog(0xFFFF);
+    const HWND hBox = kavoster.WaitForOwnedDialog(kMessageBoxTextId);
     ASSERT_NE(hBox, nullptr) << "no refusal box; running: " << kavoster.IsRunning();
     EXPECT_EQ(WindowText(hBox), "Kavoster");
-    EXPECT_EQ(ItemText(hBox, 0xFFFF), "Please enter no more than 256 characters.");
+    EXPECT_EQ(ItemText(hBox, kMessageBoxTextId), "Please enter no more than 256 characters.");
     CloseWindow(hBox, CloseBy::OkButton);
     EXPECT_TRUE(kavoster.WaitUntilClosed(hBox));
     EXPECT_TRUE(kavoster.IsRunning()) << "OK closed the dialog despite the refusal";

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "HelperPath.h"
 #include "MapViewerRecord.h"
+#include "OwnedWindow.h"
 #include "ScopedSettings.h"
 #include "UserInput.h"
 #include "ui/resource.h"
@@ -28,24 +29,6 @@ BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam)
     GetWindowThreadProcessId(hWnd, &processId);
     if (processId != pSearch->m_dwProcessId || !IsWindowVisible(hWnd) || GetDlgItem(hWnd, IDC_STATUS) == nullptr ||
         WindowText(hWnd) != "Kavoster")
-        return TRUE;
-    pSearch->m_hFound = hWnd;
-    return FALSE;
-}
-
-struct OwnedSearch
-{
-    HWND m_hOwner;
-    int m_nItemId;
-    HWND m_hFound;
-};
-
-BOOL CALLBACK FindOwned(HWND hWnd, LPARAM lParam)
-{
-    auto* pSearch = reinterpret_cast<OwnedSearch*>(lParam);
-    if (GetWindow(hWnd, GW_OWNER) != pSearch->m_hOwner || !IsWindowVisible(hWnd))
-        return TRUE;
-    if (pSearch->m_nItemId != 0 && GetDlgItem(hWnd, pSearch->m_nItemId) == nullptr)
         return TRUE;
     pSearch->m_hFound = hWnd;
     return FALSE;
@@ -213,12 +196,12 @@ void KavosterProcess::ClearSelection() const
 
 HWND KavosterProcess::WaitForOwnedDialog(int nItemId) const
 {
-    OwnedSearch search = {m_hMain, nItemId, nullptr};
+    HWND hFound = nullptr;
     WaitFor([&] {
-        EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
-        return search.m_hFound != nullptr || !IsRunning();
+        hFound = FindShownDialog(m_hMain, nItemId);
+        return hFound != nullptr || !IsRunning();
     });
-    return search.m_hFound;
+    return hFound;
 }
 
 bool KavosterProcess::WaitUntilClosed(HWND hWnd) const
