@@ -6,6 +6,7 @@
 
 #include "KavosterProcess.h"
 #include "ProgramTexts.h"
+#include "OwnedWindow.h"
 #include "SystemState.h"
 #include "UserInput.h"
 #include "ui/resource.h"
@@ -71,10 +72,10 @@ TEST(Program, RefusesAnOverlongStatusInABoxCaptionedWithItsName)
     const std::string status(300, 's');
     kavoster.SetText(IDC_STATUS, status);
     kavoster.PostClick(IDOK);
-    const HWND hBox = kavoster.WaitForOwnedDialog(0xFFFF);
+    const HWND hBox = kavoster.WaitForOwnedDialog(kMessageBoxTextId);
     ASSERT_NE(hBox, nullptr) << "no refusal box; running: " << kavoster.IsRunning();
     EXPECT_EQ(WindowText(hBox), "Kavoster");
-    EXPECT_EQ(ItemText(hBox, 0xFFFF), "Please enter no more than 256 characters.");
+    EXPECT_EQ(ItemText(hBox, kMessageBoxTextId), "Please enter no more than 256 characters.");
 
     ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(kavoster.WaitUntilClosed(hBox));

@@ -15,8 +15,10 @@
 //
 // Usage: startup_bench [RUNS]   (default 15)
 #include "BenchTiming.h"
+#include "ChildProcess.h"
 #include "HelperPath.h"
 #include "KavosterProcess.h"
+#include "Waits.h"
 #include "platform/Handle.h"
 #include "ui/resource.h"
 
@@ -36,25 +38,18 @@ constexpr double kGoalRatio = 1.05;
 // negative value when it did not show in time. The program is ended after.
 double TimeToShown(const std::string& exe, const char* pszArguments, bool bNeedsEntries, std::string& failure)
 {
-    std::string commandLine = "\"" + exe + "\"" + pszArguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
+    const std::string commandLine = "\"" + exe + "\"" + pszArguments;
     const Stopwatch clock;
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &started))
-    {
-        failure = "cannot start " + exe + ", error " + std::to_string(::GetLastError());
+    const StartedProcess started = StartProcess(commandLine, "", failure);
+    if (!started.hProcess)
         return -1;
-    }
-    const ProcessHandle process(started.hProcess);
-    const ThreadHandle thread(started.hThread);
+    const HANDLE process = started.hProcess.get();
 
     HWND hFound = nullptr;
     double ms = -1;
-    while (clock.Milliseconds() < kWindowTimeoutMs && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT)
+    while (clock.Milliseconds() < kWaitBoundMs && ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
     {
-        const HWND hShown = FindShownMainDialog(started.dwProcessId);
+        const HWND hShown = FindShownMainDialog(started.dwId);
         if (hShown != nullptr && (!bNeedsEntries || Send(::GetDlgItem(hShown, IDC_PROCESS), CB_GETCOUNT, 0, 0) > 0))
         {
             hFound = hShown;
@@ -64,14 +59,10 @@ double TimeToShown(const std::string& exe, const char* pszArguments, bool bNeeds
         ::Sleep(1);
     }
     if (hFound == nullptr)
-        failure = exe + " showed no main dialog within " + std::to_string(kWindowTimeoutMs) + " ms";
+        failure = exe + " showed no main dialog within " + std::to_string(kWaitBoundMs) + " ms";
     else
         PostClick(hFound, IDCANCEL);
-    if (::WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
-    {
-        ::TerminateProcess(process.get(), 1);
-        ::WaitForSingleObject(process.get(), kExitTimeoutMs);
-    }
+    WaitOrEnd(process);
     return ms;
 }
 

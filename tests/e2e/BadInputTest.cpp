@@ -14,6 +14,7 @@
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
+#include "Waits.h"
 #include "ui/resource.h"
 
 #include <cstdio>
@@ -170,7 +171,7 @@ public:
         m_dwEndedId = m_pEnding->Id();
         m_pEnding.reset();
         // Wine keeps an ended process openable for a short while.
-        if (!WaitFor([&] { return !ProcessHandle(OpenProcess(PROCESS_VM_READ, FALSE, m_dwEndedId)); }, kExitTimeoutMs))
+        if (!WaitFor([&] { return !ProcessHandle(OpenProcess(PROCESS_VM_READ, FALSE, m_dwEndedId)); }))
             m_strFailure = "the ended target " + std::to_string(m_dwEndedId) + " can still be opened";
     }
 
@@ -308,7 +309,7 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
         else if (!kavoster.Click(button))
         {
             // A window opened where none may: close it so the table goes on.
-            ADD_FAILURE() << "the command did not return within " << kWindowTimeoutMs << " ms";
+            ADD_FAILURE() << "the command did not return within " << kWaitBoundMs << " ms";
             if (const HWND hOpened = kavoster.WaitForOwnedDialog())
                 PostKey(hOpened, VK_ESCAPE);
         }
@@ -353,8 +354,7 @@ TEST(BadInput, EachCaseGivesItsStatusOrNoneAndNeverLosesAFile)
 
         if (input.command == Command::VmMap)
         {
-            const std::optional<std::string> recorded =
-                input.bMapViewerThere ? WaitForRecord(record, kWindowTimeoutMs) : std::nullopt;
+            const std::optional<std::string> recorded = input.bMapViewerThere ? WaitForRecord(record) : std::nullopt;
             if (input.bMapViewerThere)
             {
                 EXPECT_EQ(recorded.value_or("<nothing recorded>"),

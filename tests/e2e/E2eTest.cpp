@@ -8,11 +8,13 @@
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
 #include "ProgramTexts.h"
+#include "OwnedWindow.h"
 #include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
+#include "Waits.h"
 #include "ui/resource.h"
 
 #include <cstdio>
@@ -250,7 +252,7 @@ TEST_F(EndToEnd, VmMapStartsTheViewerWithTheProcessIdInDecimalAndLeavesTheStatus
 
     ASSERT_TRUE(kavoster.Click(IDC_VMMAP));
 
-    const std::optional<std::string> record = WaitForRecord(m_folder.File("vmmap-record.txt"), kWindowTimeoutMs);
+    const std::optional<std::string> record = WaitForRecord(m_folder.File("vmmap-record.txt"));
     ASSERT_TRUE(record.has_value()) << "the viewer recorded nothing; status: " << kavoster.Text(IDC_STATUS);
     EXPECT_EQ(*record, "\"14 VMMap.exe\" " + std::to_string(m_target.Id()));
     EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
@@ -300,10 +302,10 @@ TEST_F(EndToEnd, OkRefusesAnOverlongStatusWithTheFrameworksBoxAndStaysOpen)
 
     kavoster.PostClick(IDOK);
 
-    const HWND hBox = kavoster.WaitForOwnedDialog(0xFFFF);
+    const HWND hBox = kavoster.WaitForOwnedDialog(kMessageBoxTextId);
     ASSERT_NE(hBox, nullptr) << "no refusal box; running: " << kavoster.IsRunning();
     EXPECT_EQ(WindowText(hBox), "Kavoster");
-    EXPECT_EQ(ItemText(hBox, 0xFFFF), "Please enter no more than 256 characters.");
+    EXPECT_EQ(ItemText(hBox, kMessageBoxTextId), "Please enter no more than 256 characters.");
     CloseWindow(hBox, CloseBy::OkButton);
     EXPECT_TRUE(kavoster.WaitUntilClosed(hBox));
     EXPECT_TRUE(kavoster.IsRunning()) << "OK closed the dialog despite the refusal";
@@ -346,7 +348,7 @@ TEST(EndToEndExit, EveryWayOfClosingTheMainDialogEndsTheProgram)
         KavosterProcess kavoster({.currentFolder = folder.Path()});
         ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
         endings[i].end(kavoster);
-        EXPECT_TRUE(kavoster.WaitForExit()) << "still running after " << kExitTimeoutMs << " ms";
+        EXPECT_TRUE(kavoster.WaitForExit()) << "still running after " << kWaitBoundMs << " ms";
     }
 }
 

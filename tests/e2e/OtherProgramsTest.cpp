@@ -11,6 +11,7 @@
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
+#include "Waits.h"
 #include "ui/resource.h"
 
 #include <cstdio>
@@ -100,6 +101,6 @@ TEST(EndToEndBesideOtherPrograms, PropertiesThatAnotherProgramSetsOnItsWindowsCh
     // And still the end on WM_CLOSE, as the close box gives it.
     PostMessageA(kavoster.Main(), WM_CLOSE, 0, 0);
     DWORD dwExitCode = 1234;
-    EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "still running after " << kExitTimeoutMs << " ms";
+    EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "still running after " << kWaitBoundMs << " ms";
     EXPECT_EQ(dwExitCode, 0u);
 }

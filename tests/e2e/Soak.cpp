@@ -113,7 +113,7 @@ private:
         DeleteFileA(record.c_str());
         if (!m_kavoster.Click(IDC_VMMAP))
             return Fail("VmMap did not return");
-        const std::optional<std::string> recorded = WaitForRecord(record, kWindowTimeoutMs);
+        const std::optional<std::string> recorded = WaitForRecord(record);
         const std::string expected = "\"14 VMMap.exe\" " + std::to_string(m_target.Id());
         // Each viewer has ended, or is ended, before the next starts.
         m_kavoster.EndChildren();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <utility>
 
 namespace
@@ -12,27 +11,6 @@ constexpr UINT kTickMs = 1;
 
 // The timers find the running steps here.
 DialogSteps* g_pCurrent = nullptr;
-
-bool IsDialogWindow(HWND hWnd)
-{
-    char szClass[16] = {};
-    ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    return std::string(szClass) == "#32770";
-}
-
-struct OwnedSearch
-{
-    HWND hOwner;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectOwned(HWND hWnd, LPARAM lParam)
-{
-    auto* pSearch = reinterpret_cast<OwnedSearch*>(lParam);
-    if (IsDialogWindow(hWnd) && ::GetWindow(hWnd, GW_OWNER) == pSearch->hOwner)
-        pSearch->found.push_back(hWnd);
-    return TRUE;
-}
 
 BOOL CALLBACK EndDialogOfThread(HWND hWnd, LPARAM lParam)
 {
@@ -142,27 +120,4 @@ void DialogSteps::GiveUp()
 void EndAllDialogs(INT_PTR nResult)
 {
     ::EnumThreadWindows(::GetCurrentThreadId(), &EndDialogOfThread, static_cast<LPARAM>(nResult));
-}
-
-std::vector<HWND> OwnedDialogs(HWND hOwner)
-{
-    OwnedSearch search{hOwner, {}};
-    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectOwned, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND FindOwnedDialog(HWND hOwner, int nItemId)
-{
-    for (const HWND hDialog : OwnedDialogs(hOwner))
-    {
-        if (nItemId == 0 || ::GetDlgItem(hDialog, nItemId) != nullptr)
-            return hDialog;
-    }
-    return nullptr;
-}
-
-HWND FindShownDialog(HWND hOwner, int nItemId)
-{
-    const HWND hDialog = FindOwnedDialog(hOwner, nItemId);
-    return hDialog && ::IsWindowVisible(hDialog) ? hDialog : nullptr;
 }

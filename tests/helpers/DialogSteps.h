@@ -17,8 +17,12 @@
 // waiting, so whatever one step posted or typed has been handled when the
 // next one runs. A watchdog ends every dialog of the thread if the steps have
 // not all run in time, so a broken test fails instead of hanging. One set of
-// steps at a time.
+// steps at a time. The dialogs that steps wait for are found with
+// OwnedWindow.h, which comes with this header.
 #pragma once
+
+#include "OwnedWindow.h"
+#include "Waits.h"
 
 #include <windows.h>
 
@@ -28,10 +32,7 @@
 class DialogSteps
 {
 public:
-    // No test dialog lives this long.
-    static constexpr UINT kWatchdogMs = 20000;
-
-    explicit DialogSteps(UINT nWatchdogMs = kWatchdogMs);
+    explicit DialogSteps(UINT nWatchdogMs = kWaitBoundMs);
     ~DialogSteps();
     DialogSteps(const DialogSteps&) = delete;
     DialogSteps& operator=(const DialogSteps&) = delete;
@@ -69,16 +70,3 @@ private:
 
 // Ends every dialog (and message box) of this thread, innermost first.
 void EndAllDialogs(INT_PTR nResult);
-
-// The dialog windows (and message boxes) of this thread owned by hOwner, or
-// with no owner when hOwner is null; shown or not yet.
-std::vector<HWND> OwnedDialogs(HWND hOwner);
-// The identifier of a message box's text.
-constexpr int kMessageBoxTextId = 0xFFFF;
-
-// The first of them, or null. With nItemId, only one that has a child with
-// that identifier (kMessageBoxTextId: a message box's text).
-HWND FindOwnedDialog(HWND hOwner, int nItemId = 0);
-// The same, once the dialog is shown (a modal loop shows its dialog when
-// the queue first runs empty, so steps wait for it with Until).
-HWND FindShownDialog(HWND hOwner, int nItemId = 0);

@@ -1,15 +1,13 @@
 #include "EndedProcess.h"
 
+#include "ChildProcess.h"
 #include "FieldTexts.h"
 #include "HelperPath.h"
+#include "Waits.h"
 #include "platform/Handle.h"
 
 namespace
 {
-
-constexpr DWORD kExitTimeoutMs = 10000;
-constexpr DWORD kGoneTimeoutMs = 10000;
-constexpr DWORD kPollMs = 50;
 
 bool CanOpen(DWORD processId)
 {
@@ -21,37 +19,25 @@ bool CanOpen(DWORD processId)
 
 DWORD EndedProcessId(std::string& failure)
 {
-    std::string commandLine = "\"" + HelperPath("kav_exit_at_once.exe") + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    DWORD processId = 0;
     {
-        failure = "cannot start " + commandLine + ", error " + std::to_string(GetLastError());
+        // Our own handle keeps the process object, and with it the
+        // identifier, alive; it goes before the identifier is checked.
+        const StartedProcess started = StartProcess("\"" + HelperPath("kav_exit_at_once.exe") + "\"", "", failure);
+        if (!started.hProcess)
+            return 0;
+        if (!WaitOrEnd(started.hProcess.get()))
+        {
+            failure = "the helper did not end within " + std::to_string(kWaitBoundMs) + " ms";
+            return 0;
+        }
+        processId = started.dwId;
+    }
+    if (!WaitFor([&] { return !CanOpen(processId); }))
+    {
+        failure = "the ended helper's id " + std::to_string(processId) + " could still be opened after " +
+                  std::to_string(kWaitBoundMs) + " ms";
         return 0;
-    }
-    const DWORD processId = started.dwProcessId;
-    {
-        // Our own handles keep the process object, and with it the
-        // identifier, alive; they go before the identifier is checked.
-        const ProcessHandle process(started.hProcess);
-        const ThreadHandle thread(started.hThread);
-        if (WaitForSingleObject(process.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
-        {
-            TerminateProcess(process.get(), 1);
-            failure = "the helper did not end within " + std::to_string(kExitTimeoutMs) + " ms";
-            return 0;
-        }
-    }
-    for (DWORD waitedMs = 0; CanOpen(processId); waitedMs += kPollMs)
-    {
-        if (waitedMs >= kGoneTimeoutMs)
-        {
-            failure = "the ended helper's id " + std::to_string(processId) + " could still be opened after " +
-                      std::to_string(kGoneTimeoutMs) + " ms";
-            return 0;
-        }
-        Sleep(kPollMs);
     }
     return processId;
 }

@@ -8,7 +8,7 @@
 // Starts kav_exit_at_once.exe, waits until it has ended and until its
 // identifier can no longer be opened (Wine keeps an ended process openable for
 // a short while), and returns that identifier; 0 with the reason in `failure`
-// when that does not happen within a few seconds.
+// when that does not happen within kWaitBoundMs (Waits.h).
 DWORD EndedProcessId(std::string& failure);
 
 // The same as a process list entry names it, with a name of its own.

@@ -1,18 +1,20 @@
 #include "KavosterProcess.h"
 
+#include "ChildProcess.h"
 #include "HelperPath.h"
 #include "MapViewerRecord.h"
+#include "OwnedWindow.h"
+#include "ScopedSettings.h"
 #include "UserInput.h"
 #include "ui/resource.h"
 
 #include <tlhelp32.h>
 
+#include <optional>
 #include <vector>
 
 namespace
 {
-
-constexpr DWORD kPollMs = 10;
 
 struct MainWindowSearch
 {
@@ -27,24 +29,6 @@ BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam)
     GetWindowThreadProcessId(hWnd, &processId);
     if (processId != pSearch->m_dwProcessId || !IsWindowVisible(hWnd) || GetDlgItem(hWnd, IDC_STATUS) == nullptr ||
         WindowText(hWnd) != "Kavoster")
-        return TRUE;
-    pSearch->m_hFound = hWnd;
-    return FALSE;
-}
-
-struct OwnedSearch
-{
-    HWND m_hOwner;
-    int m_nItemId;
-    HWND m_hFound;
-};
-
-BOOL CALLBACK FindOwned(HWND hWnd, LPARAM lParam)
-{
-    auto* pSearch = reinterpret_cast<OwnedSearch*>(lParam);
-    if (GetWindow(hWnd, GW_OWNER) != pSearch->m_hOwner || !IsWindowVisible(hWnd))
-        return TRUE;
-    if (pSearch->m_nItemId != 0 && GetDlgItem(hWnd, pSearch->m_nItemId) == nullptr)
         return TRUE;
     pSearch->m_hFound = hWnd;
     return FALSE;
@@ -76,19 +60,6 @@ HWND FindShownMainDialog(DWORD processId)
     return search.m_hFound;
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(kPollMs);
-    }
-}
-
 std::string KavosterExePath()
 {
     return WindowsPath(KAV_KAVOSTER_EXE);
@@ -99,54 +70,36 @@ KavosterProcess::KavosterProcess(const KavosterStart& start)
     std::string commandLine = "\"" + KavosterExePath() + "\"";
     if (!start.arguments.empty())
         commandLine += " " + start.arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
-    // Kavoster hands its environment on to the map viewer it starts.
-    SetEnvironmentVariableA(kMapViewerRecordVariable,
-                            start.mapViewerRecord.empty() ? nullptr : start.mapViewerRecord.c_str());
-    // Kavoster looks for the viewer on the search path, never in its
-    // current folder.
-    std::string savedPath;
-    const bool bPathChanged = !start.mapViewerFolder.empty();
-    if (bPathChanged)
+    StartedProcess started;
     {
-        std::vector<char> buffer(GetEnvironmentVariableA("PATH", nullptr, 0) + 1, '\0');
-        GetEnvironmentVariableA("PATH", buffer.data(), static_cast<DWORD>(buffer.size()));
-        savedPath = buffer.data();
-        SetEnvironmentVariableA("PATH", (start.mapViewerFolder + ";" + savedPath).c_str());
+        // Kavoster hands its environment on to the map viewer it starts.
+        const EnvironmentSet record(kMapViewerRecordVariable,
+                                    start.mapViewerRecord.empty() ? nullptr : start.mapViewerRecord.c_str());
+        // Kavoster looks for the viewer on the search path, never in its
+        // current folder.
+        std::optional<EnvironmentSet> path;
+        if (!start.mapViewerFolder.empty())
+            path.emplace("PATH", start.mapViewerFolder + ";" + EnvironmentText("PATH"));
+        started = StartProcess(commandLine, start.currentFolder, m_strFailure);
     }
-    const BOOL bStarted =
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       start.currentFolder.empty() ? nullptr : start.currentFolder.c_str(), &startup, &started);
-    const DWORD error = GetLastError();
-    SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
-    if (bPathChanged)
-        SetEnvironmentVariableA("PATH", savedPath.c_str());
-    if (!bStarted)
-    {
-        m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(error);
+    if (!started.hProcess)
         return;
-    }
-    m_hProcess.reset(started.hProcess);
-    const ThreadHandle thread(started.hThread);
-    m_dwProcessId = started.dwProcessId;
+    m_hProcess = std::move(started.hProcess);
+    m_dwProcessId = started.dwId;
 
     // WaitForInputIdle does not work under Wine: wait for the window itself.
     HWND hFound = nullptr;
-    const bool bFound = WaitFor(
-        [&] {
-            hFound = FindShownMainDialog(m_dwProcessId);
-            return hFound != nullptr || !IsRunning();
-        },
-        kWindowTimeoutMs);
+    const bool bFound = WaitFor([&] {
+        hFound = FindShownMainDialog(m_dwProcessId);
+        return hFound != nullptr || !IsRunning();
+    });
     if (hFound == nullptr)
     {
         DWORD exitCode = 0;
         GetExitCodeProcess(m_hProcess.get(), &exitCode);
         m_strFailure = bFound ? "Kavoster ended before its window showed, exit code " + std::to_string(exitCode)
                               : "no window \"Kavoster\" of process " + std::to_string(m_dwProcessId) + " within " +
-                                    std::to_string(kWindowTimeoutMs) + " ms";
+                                    std::to_string(kWaitBoundMs) + " ms";
         Kill();
         return;
     }
@@ -166,10 +119,7 @@ void KavosterProcess::EndChildren() const
     {
         const ProcessHandle child(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, childId));
         if (child)
-        {
-            TerminateProcess(child.get(), 1);
-            WaitForSingleObject(child.get(), kExitTimeoutMs);
-        }
+            WaitOrEnd(child.get(), 0);
     }
 }
 
@@ -179,11 +129,7 @@ void KavosterProcess::Kill()
         return;
     // The map viewer goes too: Kavoster itself never ends it.
     EndChildren();
-    if (IsRunning())
-    {
-        TerminateProcess(m_hProcess.get(), 1);
-        WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs);
-    }
+    WaitOrEnd(m_hProcess.get(), 0);
     m_hProcess.reset();
     m_hMain = nullptr;
 }
@@ -195,7 +141,7 @@ bool KavosterProcess::IsRunning() const
 
 bool KavosterProcess::WaitForExit(DWORD* pdwExitCode) const
 {
-    if (!m_hProcess || WaitForSingleObject(m_hProcess.get(), kExitTimeoutMs) != WAIT_OBJECT_0)
+    if (!m_hProcess || WaitForSingleObject(m_hProcess.get(), kWaitBoundMs) != WAIT_OBJECT_0)
         return false;
     if (pdwExitCode != nullptr)
         GetExitCodeProcess(m_hProcess.get(), pdwExitCode);
@@ -250,17 +196,15 @@ void KavosterProcess::ClearSelection() const
 
 HWND KavosterProcess::WaitForOwnedDialog(int nItemId) const
 {
-    OwnedSearch search = {m_hMain, nItemId, nullptr};
-    WaitFor(
-        [&] {
-            EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
-            return search.m_hFound != nullptr || !IsRunning();
-        },
-        kWindowTimeoutMs);
-    return search.m_hFound;
+    HWND hFound = nullptr;
+    WaitFor([&] {
+        hFound = FindShownDialog(m_hMain, nItemId);
+        return hFound != nullptr || !IsRunning();
+    });
+    return hFound;
 }
 
 bool KavosterProcess::WaitUntilClosed(HWND hWnd) const
 {
-    return WaitFor([&] { return !IsWindow(hWnd) || !IsRunning(); }, kWindowTimeoutMs) && !IsWindow(hWnd);
+    return WaitFor([&] { return !IsWindow(hWnd) || !IsRunning(); }) && !IsWindow(hWnd);
 }

@@ -17,18 +17,13 @@
 #pragma once
 
 #include "UserInput.h"
+#include "Waits.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
-
-// How long the waits of the end-to-end tests last at most: long enough for a
-// loaded machine running the tests in parallel, short enough to fail soon.
-constexpr DWORD kWindowTimeoutMs = 20000;
-constexpr DWORD kExitTimeoutMs = 20000;
 
 // How Kavoster.exe is started; every part may be left out (the initializers
 // let a designated initializer name only some).
@@ -68,7 +63,7 @@ public:
     // A button click that returns when its command has run; false when it
     // has not returned within dwTimeoutMs: the command hangs, or it opened a
     // modal window (whose loop the click then waits in).
-    bool Click(int nId, DWORD dwTimeoutMs = kReplyTimeoutMs) const;
+    bool Click(int nId, DWORD dwTimeoutMs = kWaitBoundMs) const;
     // A click whose handling the sender does not wait for.
     void PostClick(int nId) const;
 
@@ -79,14 +74,14 @@ public:
     void ClearSelection() const;
     std::vector<std::string> Entries() const;
 
-    // A shown window of this program owned by the main dialog; with nItemId,
-    // one that has a child with that identifier (0xFFFF: a message box's
-    // text). Null after kWindowTimeoutMs.
+    // A shown dialog of this program owned by the main dialog; with nItemId,
+    // one that has a child with that identifier (kMessageBoxTextId of
+    // OwnedWindow.h: a message box's text). Null after kWaitBoundMs.
     HWND WaitForOwnedDialog(int nItemId = 0) const;
-    // Waits until the window is gone; false after kWindowTimeoutMs.
+    // Waits until the window is gone; false after kWaitBoundMs.
     bool WaitUntilClosed(HWND hWnd) const;
     // Waits until the process has ended, and gives its exit code; false
-    // after kExitTimeoutMs.
+    // after kWaitBoundMs.
     bool WaitForExit(DWORD* pdwExitCode = nullptr) const;
     bool IsRunning() const;
 
@@ -105,9 +100,6 @@ private:
 // The shown main dialog of the process: a window titled "Kavoster" with the
 // status line in it, or null while there is none. One look, no wait.
 HWND FindShownMainDialog(DWORD processId);
-
-// Waits, polling, until `done` gives true; false after `timeoutMs`.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs);
 
 // Windows path of the built Kavoster.exe.
 std::string KavosterExePath();

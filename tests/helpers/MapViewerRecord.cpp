@@ -15,14 +15,10 @@ bool PlaceMapViewer(const std::string& folder)
 
 std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTimeoutMs)
 {
-    const DWORD start = GetTickCount();
-    do
-    {
-        if (const std::optional<Bytes> bytes = ReadWholeFile(record))
-            return std::string(bytes->begin(), bytes->end());
-        Sleep(10);
-    } while (GetTickCount() - start < dwTimeoutMs);
-    return std::nullopt;
+    std::optional<Bytes> bytes;
+    if (!WaitFor([&] { return (bytes = ReadWholeFile(record)).has_value(); }, dwTimeoutMs))
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<DWORD> RecordedViewerId(const std::string& record)

@@ -2,6 +2,8 @@
 // Kavoster looks for it, and the command line it records read back.
 #pragma once
 
+#include "Waits.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -30,7 +32,7 @@ bool PlaceMapViewer(const std::string& folder);
 
 // The command line that the stand-in recorded at `record`, once it has;
 // nullopt when nothing came within dwTimeoutMs.
-std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTimeoutMs);
+std::optional<std::string> WaitForRecord(const std::string& record, DWORD dwTimeoutMs = kWaitBoundMs);
 
 // The process identifier of the stand-in that wrote `record`; nullopt when
 // there is no such record.

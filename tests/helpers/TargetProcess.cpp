@@ -1,17 +1,16 @@
 #include "TargetProcess.h"
 
+#include "ChildProcess.h"
 #include "FieldTexts.h"
 #include "HelperPath.h"
 #include "TargetChannel.h"
 #include "TargetLayout.h"
+#include "Waits.h"
 
 #include <cstdio>
 
 namespace
 {
-
-constexpr DWORD kReadyTimeoutMs = 30000;
-constexpr DWORD kEndTimeoutMs = 5000;
 
 std::string ChannelName()
 {
@@ -55,21 +54,15 @@ void TargetProcess::Start(uint32_t cbLarge)
         return;
     }
 
-    std::string commandLine = "\"" + HelperPath("kav_target.exe") + "\" " + name + " " + std::to_string(cbLarge);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-    {
-        m_strFailure = "cannot start " + commandLine + ", error " + std::to_string(GetLastError());
+    StartedProcess started = StartProcess(
+        "\"" + HelperPath("kav_target.exe") + "\" " + name + " " + std::to_string(cbLarge), "", m_strFailure);
+    if (!started.hProcess)
         return;
-    }
-    m_hProcess.reset(started.hProcess);
-    const ThreadHandle thread(started.hThread);
-    m_dwProcessId = started.dwProcessId;
+    m_hProcess = std::move(started.hProcess);
+    m_dwProcessId = started.dwId;
 
     const HANDLE waits[] = {m_hReady.get(), m_hProcess.get()};
-    switch (WaitForMultipleObjects(2, waits, FALSE, kReadyTimeoutMs))
+    switch (WaitForMultipleObjects(2, waits, FALSE, kWaitBoundMs))
     {
     case WAIT_OBJECT_0: break;
     case WAIT_OBJECT_0 + 1: {
@@ -78,7 +71,7 @@ void TargetProcess::Start(uint32_t cbLarge)
         m_strFailure = "the target ended before it was ready: " + ExitText(exitCode);
         return;
     }
-    default: m_strFailure = "the target was not ready within " + std::to_string(kReadyTimeoutMs) + " ms"; return;
+    default: m_strFailure = "the target was not ready within " + std::to_string(kWaitBoundMs) + " ms"; return;
     }
 
     const MappedView view(MapViewOfFile(m_hMapping.get(), FILE_MAP_READ, 0, 0, sizeof(TargetReport)));
@@ -104,11 +97,7 @@ TargetProcess::~TargetProcess()
     if (!m_hProcess)
         return;
     SetEvent(m_hExit.get());
-    if (WaitForSingleObject(m_hProcess.get(), kEndTimeoutMs) != WAIT_OBJECT_0)
-    {
-        TerminateProcess(m_hProcess.get(), 1);
-        WaitForSingleObject(m_hProcess.get(), kEndTimeoutMs);
-    }
+    WaitOrEnd(m_hProcess.get());
 }
 
 std::string TargetProcess::EntryText() const

@@ -7,7 +7,7 @@
 //     ... read target.Id()'s memory at TargetLayout addresses,
 //         or at target.LargeBase() for target.LargeSize() bytes ...
 //
-// The constructor waits at most a few seconds for the helper to place its
+// The constructor waits at most kWaitBoundMs (Waits.h) for the helper to place its
 // blocks; the destructor ends it (told to exit, terminated if it does not) and
 // waits for it, bounded. The helper ends itself after kTargetLifetimeMs anyway.
 #pragma once

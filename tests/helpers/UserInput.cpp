@@ -5,8 +5,6 @@
 namespace
 {
 
-constexpr DWORD kClipboardTimeoutMs = 5000;
-
 std::string Narrow(const std::wstring& wide)
 {
     if (wide.empty())
@@ -23,7 +21,7 @@ std::string Narrow(const std::wstring& wide)
 LRESULT Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(hWnd, nMessage, wParam, lParam, SMTO_NORMAL, kReplyTimeoutMs, &result) != 0
+    return SendMessageTimeoutA(hWnd, nMessage, wParam, lParam, SMTO_NORMAL, kWaitBoundMs, &result) != 0
                ? static_cast<LRESULT>(result)
                : 0;
 }
@@ -31,7 +29,7 @@ LRESULT Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 LRESULT SendWide(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(hWnd, nMessage, wParam, lParam, SMTO_NORMAL, kReplyTimeoutMs, &result) != 0
+    return SendMessageTimeoutW(hWnd, nMessage, wParam, lParam, SMTO_NORMAL, kWaitBoundMs, &result) != 0
                ? static_cast<LRESULT>(result)
                : 0;
 }
@@ -93,13 +91,8 @@ void TypeChars(HWND hEdit, const std::string& text)
 bool PasteText(HWND hEdit, const std::string& text)
 {
     // Another program may have the clipboard open for a moment.
-    const DWORD start = GetTickCount();
-    while (!OpenClipboard(nullptr))
-    {
-        if (GetTickCount() - start >= kClipboardTimeoutMs)
-            return false;
-        Sleep(10);
-    }
+    if (!WaitFor([] { return OpenClipboard(nullptr) != FALSE; }))
+        return false;
     EmptyClipboard();
     // The clipboard takes the memory over once SetClipboardData succeeds.
     HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);

@@ -7,16 +7,15 @@
 // lies under the pointer, as the keyboard and the mouse give them.
 #pragma once
 
+#include "Waits.h"
+
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-// How long a sent message may wait for the program's reply: a program that
-// hangs fails the test instead of stopping it.
-constexpr DWORD kReplyTimeoutMs = 20000;
-
-// SendMessage, bounded by kReplyTimeoutMs; 0 when no reply came.
+// SendMessage, bounded by kWaitBoundMs, so that a program that hangs fails
+// the test instead of stopping it; 0 when no reply came.
 LRESULT Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 // The same for messages whose text must travel as UTF-16.
 LRESULT SendWide(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);

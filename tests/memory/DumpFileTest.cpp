@@ -3,6 +3,7 @@
 #include "memory/DumpFile.h"
 
 #include "ProcessUsage.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
 #include "WineOrWindows.h"
 #include "platform/Handle.h"
@@ -88,17 +89,17 @@ TEST_F(CopyMemoryToFileTest, ANameThatCannotBeCreatedFailsAndCreatesNothing)
         m_folder.File("folder"),            // the name of a folder
         m_folder.File("a|b.txt"),           // a character no file name may hold
     };
-    // The empty name would be relative to the current folder: make it ours.
-    char szSaved[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, szSaved);
-    ASSERT_TRUE(SetCurrentDirectoryA(m_folder.Path().c_str()));
-    const Bytes block = PatternBytes(4096);
-    for (size_t i = 0; i < std::size(names); ++i)
     {
-        SCOPED_TRACE(testing::Message() << "case " << i << ": " << testing::PrintToString(names[i]));
-        EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, names[i].c_str()), 0);
+        // The empty name would be relative to the current folder: make it ours.
+        const CurrentFolderSet current(m_folder.Path());
+        ASSERT_TRUE(current.IsSet());
+        const Bytes block = PatternBytes(4096);
+        for (size_t i = 0; i < std::size(names); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "case " << i << ": " << testing::PrintToString(names[i]));
+            EXPECT_EQ(CopyMemoryToFile(block.data(), 4096, names[i].c_str()), 0);
+        }
     }
-    SetCurrentDirectoryA(szSaved);
     EXPECT_EQ(FolderEntries(m_folder.Path()), std::vector<std::string>{"folder"});
     EXPECT_TRUE(FolderEntries(m_folder.File("folder")).empty());
 }

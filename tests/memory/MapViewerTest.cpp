@@ -6,7 +6,9 @@
 
 #include "DrivePlaces.h"
 #include "MapViewerRecord.h"
+#include "ScopedSettings.h"
 #include "TestFiles.h"
+#include "Waits.h"
 #include "WineOrWindows.h"
 
 #include <gtest/gtest.h>
@@ -45,26 +47,6 @@ bool PairsTheBackslash()
 {
     return ::IsDBCSLeadByte(0x95) != FALSE;
 }
-
-class CurrentFolderSet
-{
-public:
-    explicit CurrentFolderSet(const std::string& path)
-    {
-        char szSaved[MAX_PATH] = {};
-        ::GetCurrentDirectoryA(MAX_PATH, szSaved);
-        m_strSaved = szSaved;
-        m_bSet = ::SetCurrentDirectoryA(path.c_str()) != FALSE;
-    }
-    ~CurrentFolderSet() { ::SetCurrentDirectoryA(m_strSaved.c_str()); }
-    CurrentFolderSet(const CurrentFolderSet&) = delete;
-    CurrentFolderSet& operator=(const CurrentFolderSet&) = delete;
-    bool IsSet() const { return m_bSet; }
-
-private:
-    std::string m_strSaved;
-    bool m_bSet = false;
-};
 
 // A file removed when the owner goes.
 class DeletedFile
@@ -161,28 +143,6 @@ private:
     bool m_bReady = false;
 };
 
-// The search path set while the owner lives; saved and put back in UTF-16,
-// whole on any code page.
-class SearchPathSet
-{
-public:
-    explicit SearchPathSet(const char* pszPath)
-    {
-        const DWORD nSize = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
-        m_bHadPath = nSize > 0;
-        m_strSaved.resize(nSize);
-        m_strSaved.resize(::GetEnvironmentVariableW(L"PATH", m_strSaved.data(), nSize));
-        ::SetEnvironmentVariableA("PATH", pszPath);
-    }
-    ~SearchPathSet() { ::SetEnvironmentVariableW(L"PATH", m_bHadPath ? m_strSaved.c_str() : nullptr); }
-    SearchPathSet(const SearchPathSet&) = delete;
-    SearchPathSet& operator=(const SearchPathSet&) = delete;
-
-private:
-    std::wstring m_strSaved;
-    bool m_bHadPath = false;
-};
-
 // Sets PATH to one text and then another, over and over, on a thread of its
 // own, until the owner goes.
 class SearchPathFlipper
@@ -196,7 +156,7 @@ public:
     {
         m_bStop = true;
         if (m_thread)
-            ::WaitForSingleObject(m_thread.get(), 10000);
+            ::WaitForSingleObject(m_thread.get(), kWaitBoundMs);
     }
     SearchPathFlipper(const SearchPathFlipper&) = delete;
     SearchPathFlipper& operator=(const SearchPathFlipper&) = delete;
@@ -374,7 +334,7 @@ TEST(MapViewer, ReadSearchPathGivesTheWholeText)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszWhat);
-        const SearchPathSet path(c.pszPath);
+        const EnvironmentSet path("PATH", c.pszPath);
         EXPECT_EQ(ReadSearchPath(), c.pszPath ? c.pszPath : "");
     }
 }
@@ -386,7 +346,7 @@ TEST(MapViewer, ReadSearchPathTriesAgainWhenTheTextGrowsMeanwhile)
 {
     const std::string shortPath = "C:\\tools";
     const std::string longPath(20000, 'q');
-    const SearchPathSet path(shortPath.c_str());
+    const EnvironmentSet path("PATH", shortPath);
     int nOther = 0;
     {
         const SearchPathFlipper flipper(shortPath, longPath);

@@ -2,6 +2,7 @@
 // view on the copying thread for its own, and nothing else.
 #include <gtest/gtest.h>
 
+#include "Waits.h"
 #include "memory/ViewCopy.h"
 #include "platform/Handle.h"
 
@@ -19,7 +20,6 @@ using Event = UniqueOwner<NullHandleTraits>;
 using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &RemoveVectoredExceptionHandler>>;
 
 constexpr DWORD kPageSize = 4096;
-constexpr DWORD kWaitMs = 10000;
 
 // New pages of the paging file, mapped read/write; the view keeps them after
 // the mapping's handle is closed.
@@ -87,7 +87,7 @@ LONG CALLBACK OnTestException(EXCEPTION_POINTERS* pInfo)
     {
         s_scene.m_bHeld = true;
         SetEvent(s_scene.m_hHeld);
-        WaitForSingleObject(s_scene.m_hRaised, kWaitMs);
+        WaitForSingleObject(s_scene.m_hRaised, kWaitBoundMs);
         DWORD dwOld = 0;
         VirtualProtect(s_scene.m_pSource + kPageSize, kPageSize, PAGE_READWRITE, &dwOld);
         return EXCEPTION_CONTINUE_EXECUTION;
@@ -112,7 +112,7 @@ void RaiseInView()
 
 DWORD WINAPI OtherThread(void*)
 {
-    if (WaitForSingleObject(s_scene.m_hHeld, kWaitMs) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(s_scene.m_hHeld, kWaitBoundMs) == WAIT_OBJECT_0)
     {
         // This thread has never faulted before: whatever a handler would set
         // up for a thread on its first exception, it would allocate now.
@@ -127,8 +127,8 @@ DWORD WINAPI OtherThread(void*)
 // Ends the process if the scene goes wrong in a way that never returns.
 DWORD WINAPI Watchdog(void*)
 {
-    Sleep(3 * kWaitMs);
-    std::fprintf(stderr, "the scene did not end within %lu ms\n", 3 * kWaitMs);
+    Sleep(3 * kWaitBoundMs);
+    std::fprintf(stderr, "the scene did not end within %lu ms\n", 3 * kWaitBoundMs);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
     return 0;
@@ -168,7 +168,7 @@ std::string PlayScene()
     std::string wrong;
     if (!CopyIntoView(view.get(), pSource, 2 * kPageSize))
         wrong += "the copy failed; ";
-    WaitForSingleObject(other.get(), kWaitMs);
+    WaitForSingleObject(other.get(), kWaitBoundMs);
     if (!s_scene.m_bHeld)
         wrong += "the copy never reached the no-access page; ";
     if (std::memcmp(view.get(), pSource, 2 * kPageSize) != 0)

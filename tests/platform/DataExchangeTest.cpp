@@ -121,7 +121,7 @@ TEST(DataExchange, TheStaticsTextIsMeasuredInTheBytesOfTheProgramsText)
     if (bOver)
     {
         steps.Then(dialog.Step([&](TestDialog& d) {
-            const HWND hBox = FindOwnedDialog(d.m_hWnd, kMessageBoxTextId);
+            const HWND hBox = FindOwnedWindow(d.m_hWnd, kMessageBoxTextId);
             if (hBox == nullptr)
                 return;
             boxText = ItemText(hBox, kMessageBoxTextId);
@@ -166,7 +166,7 @@ TEST_P(DataExchangeRefusal, ShowsTheBoxFocusesTheControlAndKeepsTheDialogOpen)
             d.Post(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
         }))
         .Then(dialog.Step([&](TestDialog& d) {
-            const HWND hBox = FindOwnedDialog(d.m_hWnd, kMessageBoxTextId);
+            const HWND hBox = FindOwnedWindow(d.m_hWnd, kMessageBoxTextId);
             ASSERT_NE(hBox, nullptr) << "no refusal box";
             boxText = ItemText(hBox, kMessageBoxTextId);
             char szCaption[128] = {};
@@ -175,7 +175,7 @@ TEST_P(DataExchangeRefusal, ShowsTheBoxFocusesTheControlAndKeepsTheDialogOpen)
             ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }))
         .Then(dialog.Step([&](TestDialog& d) {
-            bOpenAfterBox = ::IsWindow(d.m_hWnd) && FindOwnedDialog(d.m_hWnd, kMessageBoxTextId) == nullptr;
+            bOpenAfterBox = ::IsWindow(d.m_hWnd) && FindOwnedWindow(d.m_hWnd, kMessageBoxTextId) == nullptr;
             hFocusAfter = ::GetFocus();
             ::SendMessageA(hControl, EM_GETSEL, reinterpret_cast<WPARAM>(&nSelStart),
                            reinterpret_cast<LPARAM>(&nSelEnd));

@@ -11,8 +11,10 @@
 
 #include "EventHandle.h"
 #include "KavosterProcess.h"
+#include "ScopedSettings.h"
 #include "StartupRecordHook.h"
 #include "TestFiles.h"
+#include "Waits.h"
 #include "platform/Handle.h"
 
 namespace
@@ -29,14 +31,14 @@ public:
     {
         m_hThread.reset(::CreateThread(nullptr, 0, &StartupRecorder::Run, this, 0, &m_dwThreadId));
         if (m_hThread)
-            ::WaitForSingleObject(m_hReady.get(), 10000);
+            ::WaitForSingleObject(m_hReady.get(), kWaitBoundMs);
     }
     ~StartupRecorder()
     {
         if (!m_hThread)
             return;
         ::PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
-        if (::WaitForSingleObject(m_hThread.get(), 10000) != WAIT_OBJECT_0)
+        if (::WaitForSingleObject(m_hThread.get(), kWaitBoundMs) != WAIT_OBJECT_0)
             ADD_FAILURE() << "the hook thread did not end";
     }
     StartupRecorder(const StartupRecorder&) = delete;
@@ -86,9 +88,9 @@ TEST(KavosterStartUp, CommonControlsAreRegisteredWhenTheMainDialogIsCreated)
     // Kavoster.exe inherits the variable. This process keeps it set until
     // the program's main window is up (KavosterProcess waits for it) and
     // makes no window of its own meanwhile, so none of its own is recorded.
-    ::SetEnvironmentVariableA(kStartupRecordVariable, record.c_str());
+    std::optional<EnvironmentSet> recordSet(std::in_place, kStartupRecordVariable, record);
     KavosterProcess kavoster;
-    ::SetEnvironmentVariableA(kStartupRecordVariable, nullptr);
+    recordSet.reset();
     ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
 
     EXPECT_EQ(TextOf(ReadWholeFile(record)), "comctl32=1 updown=1\r\n");

@@ -7,6 +7,7 @@
 #include "MainDialogRun.h"
 #include "ProcessUsage.h"
 #include "ProgramTexts.h"
+#include "ScopedSettings.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
@@ -81,7 +82,7 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
         SCOPED_TRACE(testing::Message() << "case " << c << ": " << testCase.pszName);
         const TempFolder folder;
         ASSERT_TRUE(folder.IsReady());
-        const CurrentFolder current(folder.Path());
+        const CurrentFolderSet current(folder.Path());
         const std::string path = folder.File("dump.txt");
         const Bytes before(10000, 'X');
         ASSERT_TRUE(WriteWholeFile(path, before));

@@ -440,7 +440,7 @@ TEST(HexViewDialog, EscapeEnterAndTheCloseBoxEndIt)
         HexViewDialog view;
         view.m_pData = block.data();
         view.m_nSize = 100;
-        DialogSteps steps(5000);
+        DialogSteps steps;
         steps.Then([&] {
             ::SetForegroundWindow(view.m_hWnd);
             if (cases[c].vk != 0)

@@ -4,19 +4,26 @@
 // program must never look, the current folder.
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "DrivePlaces.h"
 #include "EndedProcess.h"
 #include "MainDialogRun.h"
 #include "MapViewerRecord.h"
 #include "ProcessUsage.h"
 #include "ProgramTexts.h"
+#include "ScopedSettings.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <cstdlib>
 
 namespace
 {
+
+// The copy of this exe runs a test of its own, which starts and waits for the
+// viewer within kWaitBoundMs; its own start comes before that.
+constexpr DWORD kCopyRunMs = 3 * kWaitBoundMs;
 
 // The path of the copy that wrote `record`, in the case the system gives it
 // (its file names are not case-sensitive): "(not started)" when none did.
@@ -32,31 +39,6 @@ std::string RecordedCopy(const std::string& record)
     return path ? Lowered(*path) : "(not started)";
 }
 
-std::string EnvironmentText(const char* pszName)
-{
-    const DWORD nSize = ::GetEnvironmentVariableA(pszName, nullptr, 0);
-    std::string text(nSize, '\0');
-    text.resize(::GetEnvironmentVariableA(pszName, text.data(), nSize));
-    return text;
-}
-
-// The search path set to `path` while the owner lives; the programs this
-// process starts inherit it.
-class SearchPathSet
-{
-public:
-    explicit SearchPathSet(const std::string& path) : m_strSaved(EnvironmentText("PATH"))
-    {
-        ::SetEnvironmentVariableA("PATH", path.c_str());
-    }
-    ~SearchPathSet() { ::SetEnvironmentVariableA("PATH", m_strSaved.c_str()); }
-    SearchPathSet(const SearchPathSet&) = delete;
-    SearchPathSet& operator=(const SearchPathSet&) = delete;
-
-private:
-    std::string m_strSaved;
-};
-
 enum class Viewer { Nowhere, OnTheSearchPath, InTheCurrentFolder };
 
 // A current folder of its own, which holds the record, and a copy of the
@@ -71,9 +53,7 @@ public:
             m_bReady = m_bReady && PlaceMapViewer(m_pathFolder.Path());
         if (where == Viewer::InTheCurrentFolder)
             m_bReady = m_bReady && PlaceMapViewer(m_folder.Path());
-        ::SetEnvironmentVariableA(kMapViewerRecordVariable, Record().c_str());
     }
-    ~ViewerFolder() { ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr); }
     bool IsReady() const { return m_bReady; }
     std::string Record() const { return m_folder.File("record.txt"); }
     const std::string& Path() const { return m_folder.Path(); }
@@ -91,8 +71,9 @@ private:
     TempFolder m_folder;
     TempFolder m_pathFolder;
     // Left before the folders go.
-    const CurrentFolder m_current{m_folder.Path()};
-    const SearchPathSet m_path{m_pathFolder.Path() + ";" + EnvironmentText("PATH")};
+    const CurrentFolderSet m_current{m_folder.Path()};
+    const EnvironmentSet m_path{"PATH", m_pathFolder.Path() + ";" + EnvironmentText("PATH")};
+    const EnvironmentSet m_record{kMapViewerRecordVariable, Record()};
     bool m_bReady = false;
 };
 
@@ -154,7 +135,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
             PostClick(dialog.m_hWnd, IDC_VMMAP);
         })
         .Then([&] {
-            WaitForRecord(folder.Record(), 10000);
+            WaitForRecord(folder.Record());
             folder.Forget();
             before = CountOpenHandles();
         });
@@ -167,7 +148,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
                 PostClick(dialog.m_hWnd, IDC_VMMAP);
             })
             .Then([&] {
-                recorded.push_back(WaitForRecord(folder.Record(), 10000));
+                recorded.push_back(WaitForRecord(folder.Record()));
                 copies.push_back(RecordedCopy(folder.Record()));
                 statuses.push_back(StatusText(dialog));
                 folder.Forget();
@@ -217,8 +198,7 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
         const std::optional<std::string> status = StatusAfterVmMap({cases[c].pszEntry}, cases[c].nSelect);
         ASSERT_TRUE(status);
         EXPECT_EQ(*status, "earlier text");
-        // Long enough for a started viewer to have written.
-        const std::optional<std::string> recorded = WaitForRecord(folder.Record(), 2000);
+        const std::optional<std::string> recorded = WaitForRecord(folder.Record(), kMustNotHappenMs);
         EXPECT_FALSE(recorded) << "started with " << *recorded;
     }
 }
@@ -260,28 +240,22 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
         ASSERT_TRUE(::CopyFileA(szSelf, copy.c_str(), FALSE)) << copy << ", error " << ::GetLastError();
         ASSERT_TRUE(::CopyFileA(MapViewerStandInPath().c_str(), viewer.c_str(), FALSE)) << "error " << ::GetLastError();
 
-        std::string commandLine = "\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*";
-        ::SetEnvironmentVariableA(kMapViewerRecordVariable, record.c_str());
-        ::SetEnvironmentVariableA("KAV_IN_A_COPY", "1");
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started{};
-        const BOOL bStarted = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                               currentFolder.Path().c_str(), &startup, &started);
-        ::SetEnvironmentVariableA("KAV_IN_A_COPY", nullptr);
-        ::SetEnvironmentVariableA(kMapViewerRecordVariable, nullptr);
-        EXPECT_TRUE(bStarted) << "error " << ::GetLastError();
-        if (bStarted)
+        std::string failure;
+        StartedProcess started;
         {
-            const ProcessHandle process(started.hProcess);
-            const ThreadHandle thread(started.hThread);
-            if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
-                ::TerminateProcess(process.get(), 99);
-            ::WaitForSingleObject(process.get(), 5000);
+            const EnvironmentSet recordSet(kMapViewerRecordVariable, record);
+            const EnvironmentSet inACopy("KAV_IN_A_COPY", "1");
+            started =
+                StartProcess("\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*", currentFolder.Path(), failure);
+        }
+        EXPECT_TRUE(started.hProcess) << failure;
+        if (started.hProcess)
+        {
+            WaitOrEnd(started.hProcess.get(), kCopyRunMs, 99);
             DWORD dwExit = 0;
-            ::GetExitCodeProcess(process.get(), &dwExit);
+            ::GetExitCodeProcess(started.hProcess.get(), &dwExit);
             EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
-            EXPECT_EQ(WaitForRecord(record, 5000).value_or("(not started)"), "\"14 VMMap.exe\" 420");
+            EXPECT_EQ(WaitForRecord(record).value_or("(not started)"), "\"14 VMMap.exe\" 420");
             EXPECT_EQ(RecordedCopy(record), Lowered(viewer));
         }
         ::DeleteFileA(record.c_str());
@@ -332,11 +306,12 @@ TEST(LaunchMapViewer, StartsAViewerFromTheSearchPathButNeverFromTheCurrentFolder
     {
         SCOPED_TRACE(c.pszWhat);
         folder.Forget();
-        const SearchPathSet path(c.path);
+        const EnvironmentSet path("PATH", c.path);
         const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
         ASSERT_TRUE(status);
         EXPECT_EQ(*status, c.bStarts ? "earlier text" : kMapViewerFailed);
-        const std::optional<std::string> recorded = WaitForRecord(folder.Record(), c.bStarts ? 10000 : 2000);
+        const std::optional<std::string> recorded =
+            WaitForRecord(folder.Record(), c.bStarts ? kWaitBoundMs : kMustNotHappenMs);
         EXPECT_EQ(recorded.value_or("(not started)"), c.bStarts ? "\"14 VMMap.exe\" 420" : "(not started)");
         // Never the copy in the current folder, nor the one under "sub".
         EXPECT_EQ(RecordedCopy(folder.Record()),
@@ -350,7 +325,7 @@ TEST(LaunchMapViewer, ReturnsWhileTheViewerStillRuns)
 {
     const ViewerFolder folder(Viewer::OnTheSearchPath);
     ASSERT_TRUE(folder.IsReady());
-    ::SetEnvironmentVariableA(kMapViewerStayVariable, "10000");
+    const EnvironmentSet stay(kMapViewerStayVariable, "10000");
     std::optional<DWORD> viewerId;
     bool bRunningAfterReturn = false;
     MainDialog dialog;
@@ -361,21 +336,16 @@ TEST(LaunchMapViewer, ReturnsWhileTheViewerStillRuns)
             PostClick(dialog.m_hWnd, IDC_VMMAP);
         })
         .Then([&] {
-            if (WaitForRecord(folder.Record(), 10000))
+            if (WaitForRecord(folder.Record()))
                 viewerId = RecordedViewerId(folder.Record());
             if (!viewerId)
                 return;
             const ProcessHandle viewer(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, *viewerId));
             bRunningAfterReturn = viewer && ::WaitForSingleObject(viewer.get(), 0) == WAIT_TIMEOUT;
             if (bRunningAfterReturn)
-            {
-                ::TerminateProcess(viewer.get(), 0);
-                ::WaitForSingleObject(viewer.get(), 5000);
-            }
+                WaitOrEnd(viewer.get(), 0, 0);
         });
-    const bool bFinished = RunMainDialog(dialog, steps);
-    ::SetEnvironmentVariableA(kMapViewerStayVariable, nullptr);
-    ASSERT_TRUE(bFinished);
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
     ASSERT_TRUE(viewerId) << "the viewer recorded nothing";
     EXPECT_TRUE(bRunningAfterReturn) << "the command waited for viewer " << *viewerId;
 }

@@ -106,7 +106,7 @@ MenuSeen LookAtSystemMenu(const MainDialog& dialog)
     seen.bAboutItem = ::GetMenuState(hMenu, IDM_ABOUTBOX, MF_BYCOMMAND) != static_cast<UINT>(-1);
     seen.bEndsInSeparator = seen.nItems > 0 && (::GetMenuState(hMenu, seen.nItems - 1, MF_BYPOSITION) & MF_SEPARATOR);
     seen.status = ItemText(hWnd, IDC_STATUS);
-    seen.bBoxShown = FindOwnedDialog(hWnd) != nullptr || FindOwnedDialog(nullptr, kMessageBoxTextId) != nullptr;
+    seen.bBoxShown = FindOwnedWindow(hWnd) != nullptr || FindOwnedWindow(nullptr, kMessageBoxTextId) != nullptr;
     return seen;
 }
 

@@ -47,16 +47,3 @@ std::string StatusText(const MainDialog& dialog)
 {
     return WindowText(dialog.GetDlgItem(IDC_STATUS));
 }
-
-CurrentFolder::CurrentFolder(const std::string& path)
-{
-    char szSaved[MAX_PATH] = {};
-    ::GetCurrentDirectoryA(MAX_PATH, szSaved);
-    m_strSaved = szSaved;
-    ::SetCurrentDirectoryA(path.c_str());
-}
-
-CurrentFolder::~CurrentFolder()
-{
-    ::SetCurrentDirectoryA(m_strSaved.c_str());
-}

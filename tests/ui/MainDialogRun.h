@@ -39,16 +39,3 @@ void SetProcessEntries(MainDialog& dialog, const std::vector<std::string>& entri
 void SelectLargeBlock(MainDialog& dialog, const TargetProcess& target);
 
 std::string StatusText(const MainDialog& dialog);
-
-// The current folder set to `path` while the owner lives.
-class CurrentFolder
-{
-public:
-    explicit CurrentFolder(const std::string& path);
-    ~CurrentFolder();
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    std::string m_strSaved;
-};

@@ -228,7 +228,7 @@ TEST(MainDialog, ComingBackFromTheAboutBoxToAFocusedListRefillsIt)
         .Until([&] { return FindShownDialog(dialog.m_hWnd, IDC_VERSION) != nullptr; })
         .Then([&] { ::PostMessageA(FindShownDialog(dialog.m_hWnd, IDC_VERSION), WM_COMMAND, IDOK, 0); })
         .Then([&] {
-            EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr);
+            EXPECT_EQ(FindOwnedWindow(dialog.m_hWnd), nullptr);
             EXPECT_EQ(::GetFocus(), ::GetWindow(Item(dialog, IDC_PROCESS), GW_CHILD));
             EXPECT_FALSE(Contains(ComboEntries(dialog.m_cbProcess.m_hWnd), "0x00000001 - stale.exe"));
             EXPECT_EQ(dialog.m_cbProcess.GetCurSel(), CB_ERR);
@@ -315,7 +315,7 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
             steps
                 .Then([&, nTime] {
                     // Run inside the about box's loop when it opened.
-                    const HWND hAbout = FindOwnedDialog(dialog.m_hWnd);
+                    const HWND hAbout = FindOwnedWindow(dialog.m_hWnd);
                     // Runs later, inside the dialog's loop: the time is named here, not
                     // at the top of the loop over the times.
                     SCOPED_TRACE(testing::Message() << "time " << nTime);
@@ -333,7 +333,7 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenAFreshAboutBoxEachTime)
                 })
                 .Then([&] {
                     EXPECT_TRUE(::IsWindowEnabled(dialog.m_hWnd));
-                    EXPECT_EQ(FindOwnedDialog(dialog.m_hWnd), nullptr);
+                    EXPECT_EQ(FindOwnedWindow(dialog.m_hWnd), nullptr);
                 });
         }
         steps.Then([&] { PostClick(dialog.m_hWnd, IDCANCEL); });

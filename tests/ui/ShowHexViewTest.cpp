@@ -39,7 +39,7 @@ OpenView LookAtView(const MainDialog& dialog)
     OpenView seen;
     seen.hMain = dialog.m_hWnd;
     // Owned by the main dialog: any other window would not count.
-    const std::vector<HWND> views = OwnedDialogs(dialog.m_hWnd);
+    const std::vector<HWND> views = OwnedWindows(dialog.m_hWnd);
     seen.bMainEnabled = ::IsWindowEnabled(dialog.m_hWnd);
     seen.status = StatusText(dialog);
     if (views.size() != 1)
