@@ -254,6 +254,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::printf("soak: one Kavoster.exe, %u commands after %u of warm-up; its handles and memory, read from\n"
+                "outside before, every %u commands and after; handles: goal no growth (judged with --check, as\n"
+                "under make test); memory: no goal, it moves by noise\n",
+                nCommands, kWarmUpRounds * Soak::kMixLength, kCheckpointCommands);
     PrintFigures("before", *before);
     const DWORD start = GetTickCount();
     unsigned nRun = 0;
@@ -278,11 +282,13 @@ int main(int argc, char** argv)
     std::printf("soak: %u commands (after %u of warm-up) in %.1f s, %u went wrong\n", nRun,
                 kWarmUpRounds * Soak::kMixLength, seconds, nFailures);
     PrintFigures("after", *after);
-    std::printf("growth   handles %+5d   private %+9.0f KiB   working set %+9.0f KiB   virtual %+9.0f KiB\n",
+    std::printf("growth   handles %+5d   private %+9.0f KiB   working set %+9.0f KiB   virtual %+9.0f KiB"
+                " -- handles %s\n",
                 static_cast<int>(after->m_nHandles) - static_cast<int>(before->m_nHandles),
                 GrowthKiB(before->m_memory.m_cbPrivate, after->m_memory.m_cbPrivate),
                 GrowthKiB(before->m_memory.m_cbWorkingSet, after->m_memory.m_cbWorkingSet),
-                GrowthKiB(before->m_memory.m_cbVirtual, after->m_memory.m_cbVirtual));
+                GrowthKiB(before->m_memory.m_cbVirtual, after->m_memory.m_cbVirtual),
+                after->m_nHandles <= before->m_nHandles ? "met" : "NOT met");
 
     kavoster.PostClick(IDCANCEL);
     const bool bEnded = kavoster.WaitForExit();
