@@ -1,14 +1,14 @@
 #include "memory/MapViewer.h"
 
+#include "platform/Handle.h"
+#include "platform/PathText.h"
+#include "platform/SystemPaths.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
-
-#include "platform/Handle.h"
-#include "platform/PathText.h"
-#include "platform/SystemPaths.h"
 
 namespace
 {

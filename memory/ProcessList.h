@@ -2,9 +2,9 @@
 // label per process of a snapshot, in the snapshot's order.
 #pragma once
 
-#include <string>
-
 #include "platform/CComboBox.h"
+
+#include <string>
 
 struct SnapshotSteps;
 

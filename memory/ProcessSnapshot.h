@@ -5,10 +5,10 @@
 // the object goes. Entries with process identifier 0 are never given.
 #pragma once
 
+#include "platform/Handle.h"
+
 #include <windows.h>
 #include <tlhelp32.h>
-
-#include "platform/Handle.h"
 
 // What the process list reads of each entry depends on this record being the
 // 32-bit ANSI one.

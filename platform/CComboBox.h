@@ -2,10 +2,10 @@
 // one message to the control.
 #pragma once
 
-#include <vector>
-
 #include "platform/CString.h"
 #include "platform/CWnd.h"
+
+#include <vector>
 
 class CComboBox : public CWnd
 {

@@ -1,11 +1,11 @@
 #include "platform/CDialog.h"
 
-#include <cstddef>
-#include <cstring>
+#include "platform/CWinApp.h"
 
 #include <commctrl.h>
 
-#include "platform/CWinApp.h"
+#include <cstddef>
+#include <cstring>
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &CDialog::OnOK)

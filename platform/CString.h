@@ -1,9 +1,9 @@
 // A single-byte text owned by value: the string type of the dialog layer.
 #pragma once
 
-#include <string>
-
 #include <windows.h>
+
+#include <string>
 
 class CString
 {

@@ -6,9 +6,9 @@
 // a message loop.
 #pragma once
 
-#include <string>
-
 #include "platform/CWnd.h"
+
+#include <string>
 
 // The command that F1 sends, and the string that may hold the
 // application's title.

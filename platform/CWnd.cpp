@@ -1,11 +1,11 @@
 #include "platform/CWnd.h"
 
-#include <vector>
-
 #include "platform/CWinApp.h"
 #include "platform/CentredPosition.h"
 #include "platform/DataExchange.h"
 #include "platform/WindowMap.h"
+
+#include <vector>
 
 namespace
 {

@@ -6,10 +6,10 @@
 // its messages through the message map.
 #pragma once
 
-#include <windows.h>
-
 #include "platform/CString.h"
 #include "platform/MessageMap.h"
+
+#include <windows.h>
 
 class CDataExchange;
 

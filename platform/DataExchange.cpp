@@ -1,8 +1,8 @@
 #include "platform/DataExchange.h"
 
-#include <string>
-
 #include "platform/CWinApp.h"
+
+#include <string>
 
 namespace
 {

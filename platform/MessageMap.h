@@ -19,9 +19,9 @@
 // message's arguments, so a handler never sees raw WPARAM and LPARAM.
 #pragma once
 
-#include <type_traits>
-
 #include <windows.h>
+
+#include <type_traits>
 
 class CCmdTarget;
 

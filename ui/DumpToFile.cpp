@@ -1,8 +1,7 @@
 // "Dump to": the selected range of the selected process, as raw bytes, into
 // the file named in the dialog.
-#include "ui/MainDialog.h"
-
 #include "memory/DumpFile.h"
+#include "ui/MainDialog.h"
 #include "ui/StatusLine.h"
 
 void MainDialog::DumpToFile()

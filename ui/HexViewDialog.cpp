@@ -1,8 +1,8 @@
 #include "ui/HexViewDialog.h"
 
-#include <commctrl.h>
-
 #include "hexview/HexPage.h"
+
+#include <commctrl.h>
 
 namespace
 {

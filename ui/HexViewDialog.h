@@ -7,10 +7,10 @@
 // stay the opener's and must live until DoModal returns.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/Framework.h"
 #include "ui/resource.h"
+
+#include <cstdint>
 
 class HexViewDialog : public CDialog
 {

@@ -2,11 +2,10 @@
 // process identifier in decimal as its one argument, and leaves it be. The
 // viewer is looked for beside our exe, in the system folders and on the
 // search path, never in the current folder.
-#include "ui/MainDialog.h"
-
 #include "memory/MapViewer.h"
 #include "memory/ProcessLabel.h"
 #include "memory/ProcessList.h"
+#include "ui/MainDialog.h"
 #include "ui/StatusLine.h"
 
 void MainDialog::LaunchMapViewer()

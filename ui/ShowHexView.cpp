@@ -1,15 +1,14 @@
 // "HexView": the selected range of the selected process, captured once and
 // shown in the hex view window until the user closes it.
+#include "memory/HexValue.h"
+#include "memory/ProcessLabel.h"
+#include "memory/ProcessList.h"
+#include "ui/HexViewDialog.h"
 #include "ui/MainDialog.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "memory/HexValue.h"
-#include "memory/ProcessLabel.h"
-#include "memory/ProcessList.h"
-#include "ui/HexViewDialog.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "KavosterProcess.h"
-#include "ProgramTexts.h"
 #include "OwnedWindow.h"
+#include "ProgramTexts.h"
 #include "SystemState.h"
 #include "UserInput.h"
 #include "ui/resource.h"

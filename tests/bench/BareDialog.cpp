@@ -9,13 +9,12 @@
 // With --common-controls it first registers the common controls, as the
 // program's framework does before its first dialog, so that the benchmark
 // can tell that part of the program's start-up from the rest.
-#include <windows.h>
+#include "ui/resource.h"
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <cstring>
-
-#include "ui/resource.h"
 
 namespace
 {

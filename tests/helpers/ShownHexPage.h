@@ -5,13 +5,13 @@
 // lead bytes are asked of the system byte by byte, apart from the program's
 // own reading of the code page.
 
+#include "hexview/HexPage.h"
+
 #include <windows.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "hexview/HexPage.h"
 
 inline HexLeadBytes AnsiCodePageLeadBytes()
 {

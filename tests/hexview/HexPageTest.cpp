@@ -1,6 +1,6 @@
-#include "hexview/HexPage.h"
-
 #include <gtest/gtest.h>
+
+#include "hexview/HexPage.h"
 
 #include <algorithm>
 #include <cstdint>

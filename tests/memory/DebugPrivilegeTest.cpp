@@ -1,14 +1,13 @@
-#include "memory/Capture.h"
-#include "memory/DebugPrivilege.h"
+#include <gtest/gtest.h>
 
 #include "EndedProcess.h"
 #include "FieldTexts.h"
 #include "ProcessUsage.h"
 #include "RecordingStatus.h"
 #include "WineOrWindows.h"
+#include "memory/Capture.h"
+#include "memory/DebugPrivilege.h"
 #include "platform/Handle.h"
-
-#include <gtest/gtest.h>
 
 #include <windows.h>
 

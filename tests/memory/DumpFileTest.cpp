@@ -1,14 +1,13 @@
 // The dump file writer against real files: what ends up in the file, and
 // what is left when the file cannot be written.
-#include "memory/DumpFile.h"
+#include <gtest/gtest.h>
 
 #include "ProcessUsage.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
 #include "WineOrWindows.h"
+#include "memory/DumpFile.h"
 #include "platform/Handle.h"
-
-#include <gtest/gtest.h>
 
 #include <windows.h>
 #include <winioctl.h>

@@ -1,6 +1,6 @@
-#include "memory/HexValue.h"
-
 #include <gtest/gtest.h>
+
+#include "memory/HexValue.h"
 
 #include <cstdint>
 #include <optional>

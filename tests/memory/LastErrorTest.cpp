@@ -1,9 +1,8 @@
-#include "memory/LastError.h"
+#include <gtest/gtest.h>
 
 #include "DirectRead.h"
 #include "WineOrWindows.h"
-
-#include <gtest/gtest.h>
+#include "memory/LastError.h"
 
 #include <windows.h>
 

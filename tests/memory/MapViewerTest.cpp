@@ -2,7 +2,7 @@
 // wins, which search path entries count, and how a folder's name is read on
 // a double-byte code page. The start itself, with the stand-in viewer, is in
 // the main dialog's launch tests.
-#include "memory/MapViewer.h"
+#include <gtest/gtest.h>
 
 #include "DrivePlaces.h"
 #include "MapViewerRecord.h"
@@ -10,8 +10,7 @@
 #include "TestFiles.h"
 #include "Waits.h"
 #include "WineOrWindows.h"
-
-#include <gtest/gtest.h>
+#include "memory/MapViewer.h"
 
 #include <windows.h>
 

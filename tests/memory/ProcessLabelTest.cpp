@@ -1,6 +1,6 @@
-#include "memory/ProcessLabel.h"
-
 #include <gtest/gtest.h>
+
+#include "memory/ProcessLabel.h"
 
 #include <algorithm>
 #include <cstdint>

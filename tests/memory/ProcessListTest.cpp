@@ -4,18 +4,18 @@
 // combo box.
 #include <gtest/gtest.h>
 
+#include "TargetProcess.h"
+#include "UserInput.h"
+#include "memory/ProcessLabel.h"
+#include "memory/ProcessList.h"
+#include "memory/ProcessSnapshot.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "TargetProcess.h"
-#include "UserInput.h"
-#include "memory/ProcessLabel.h"
-#include "memory/ProcessList.h"
-#include "memory/ProcessSnapshot.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #undef __USE_MINGW_ANSI_STDIO
 #define __USE_MINGW_ANSI_STDIO 0
-#include <stdio.h>
-
 #include "RuntimeScan.h"
+
+#include <stdio.h>
 
 int RuntimeScanHex(const char* pszText, unsigned int* pnValue)
 {

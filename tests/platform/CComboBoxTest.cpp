@@ -1,12 +1,12 @@
 // CComboBox on a real combo box: an entry's text read into a CString whole,
 // into a buffer that holds it and its terminator, and nothing written when
 // there is no such entry.
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "GuardedHeap.h"
 #include "platform/CComboBox.h"
+
+#include <string>
 
 namespace
 {

@@ -2,13 +2,13 @@
 // attached and never after, whatever properties the window carries; Default
 // hands a message on in the character set it came in; and a text read back is
 // as long as what was copied, whatever length the window reports.
-#include <iterator>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "GuardedHeap.h"
 #include "platform/CWnd.h"
+
+#include <iterator>
+#include <string>
 
 namespace
 {

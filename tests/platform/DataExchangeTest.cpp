@@ -1,15 +1,15 @@
 // Data exchange: texts and typing limits towards the controls, and the
 // refusal of an over-long text when OK reads them back.
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "DialogSteps.h"
 #include "FrameworkTestIds.h"
 #include "TestDialog.h"
 #include "UserInput.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 TEST(DataExchange, InitialisationPutsTextsInAndEditLimitsOnTheControls)
 {

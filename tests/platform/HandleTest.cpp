@@ -1,6 +1,6 @@
-#include "platform/Handle.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Handle.h"
 
 #include <type_traits>
 

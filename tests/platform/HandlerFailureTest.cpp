@@ -4,14 +4,14 @@
 // and the dialog goes on: it still answers, paints, and ends from the
 // keyboard. Without the framework's catch the exception either stops the
 // process or reaches DoModal's caller; both fail this test.
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "DialogSteps.h"
 #include "FrameworkTestIds.h"
 #include "UserInput.h"
 #include "platform/Framework.h"
+
+#include <new>
 
 namespace
 {

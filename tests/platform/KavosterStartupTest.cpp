@@ -4,9 +4,6 @@
 // registered. Under Wine nothing shows it otherwise (Wine loads comctl32
 // when a template names one of its classes); on Windows a late or missing
 // registration makes the hex view's DoModal give -1.
-#include <optional>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "EventHandle.h"
@@ -16,6 +13,9 @@
 #include "TestFiles.h"
 #include "Waits.h"
 #include "platform/Handle.h"
+
+#include <optional>
+#include <string>
 
 namespace
 {

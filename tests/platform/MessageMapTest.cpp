@@ -1,19 +1,19 @@
 // Routing through message maps: derived before base, decoded arguments,
 // notify results, Default, and commands reaching the application.
-#include <algorithm>
-#include <functional>
-#include <iterator>
-#include <vector>
-
 #include <gtest/gtest.h>
-
-#include <windows.h>
-#include <commctrl.h>
 
 #include "DialogSteps.h"
 #include "FrameworkTestIds.h"
 #include "TestDialog.h"
 #include "UserInput.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 namespace
 {

@@ -1,12 +1,12 @@
 #include "TestDialog.h"
 
-#include <windows.h>
-#include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include "FrameworkTestIds.h"
 #include "GuardedHeap.h"
 
-#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <utility>
 

@@ -7,11 +7,11 @@
 //     EXPECT_EQ(dialog.DoModal(), ...);
 #pragma once
 
+#include "platform/Framework.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/Framework.h"
 
 class TestApp : public CWinApp
 {

@@ -1,15 +1,6 @@
 // The hex view window on blocks of our own: the line and page steps, the
 // page it shows after each, the font it shows it in, and how it ends; all on
 // Common Controls version 6, as the program's manifest loads them.
-#include "ui/HexViewDialog.h"
-
-#include <commctrl.h>
-
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "CommonControls6.h"
@@ -18,6 +9,14 @@
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "hexview/HexPage.h"
+#include "ui/HexViewDialog.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {

@@ -3,9 +3,9 @@
 // none. Executable paths around the buffer's capacity: long-path-test.sh.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include "ui/ModuleVersion.h"
+
+#include <windows.h>
 
 #include <cstring>
 #include <string>

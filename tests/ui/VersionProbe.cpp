@@ -5,10 +5,10 @@
 //
 // ReadModulePath runs a second time on a path buffer filled with 'A', so that
 // a buffer the system left unterminated shows as terminated=0.
+#include "ui/ModuleVersion.h"
+
 #include <cstdio>
 #include <cstring>
-
-#include "ui/ModuleVersion.h"
 
 int main()
 {
