@@ -11,9 +11,6 @@
 namespace
 {
 
-// A registered vectored exception handler; removed when its owner goes.
-using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &::RemoveVectoredExceptionHandler>>;
-
 // The copy in progress, if any: what the fault handler may take for its
 // own, and where it resumes.
 struct ActiveCopy

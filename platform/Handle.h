@@ -89,6 +89,9 @@ using LocalMemoryTraits = ClosedBy<HLOCAL, &::LocalFree>;
 // A DLL that the program loads itself, given back with FreeLibrary.
 using LoadedModuleTraits = ClosedBy<HMODULE, &::FreeLibrary>;
 
+// A vectored exception handler, removed again with its registration.
+using VectoredHandlerTraits = ClosedBy<PVOID, &::RemoveVectoredExceptionHandler>;
+
 using ProcessHandle = UniqueOwner<NullHandleTraits>;
 using ThreadHandle = UniqueOwner<NullHandleTraits>;
 using TokenHandle = UniqueOwner<NullHandleTraits>;
@@ -98,3 +101,4 @@ using SnapshotHandle = UniqueOwner<InvalidHandleTraits>;
 using MappedView = UniqueOwner<MappedViewTraits>;
 using LocalMemory = UniqueOwner<LocalMemoryTraits>;
 using LoadedModule = UniqueOwner<LoadedModuleTraits>;
+using VectoredHandler = UniqueOwner<VectoredHandlerTraits>;

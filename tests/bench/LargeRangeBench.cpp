@@ -133,7 +133,6 @@ int main()
                 sizesMiB.back());
     std::printf("%10s  %-30s  %10s  %10s  %8s  %8s\n", "size MiB", "status", "dump s", "floor s", "ratio", "MB/s");
     uint32_t nLargestMiB = 0;
-    uint32_t nFailedMiB = 0; // the first size past the largest that did not dump
     for (const uint32_t nMiB : sizesMiB)
     {
         const DumpResult dump = DumpThroughKavoster(target, nMiB * kMiB);
@@ -143,8 +142,6 @@ int main()
         if (!dump.bDumped)
         {
             std::printf("%10u  %-30.30s  %10s  %10s  %8s  %8s\n", nMiB, status.c_str(), "-", "-", "-", "-");
-            if (nFailedMiB <= nLargestMiB)
-                nFailedMiB = nMiB;
             continue;
         }
         nLargestMiB = nMiB;
@@ -152,10 +149,12 @@ int main()
         std::printf("%10u  %-30.30s  %10.2f  %10.2f  %8.2f  %8.0f\n", nMiB, status.c_str(), dump.seconds, floor,
                     floor > 0 ? dump.seconds / floor : 0.0, nMiB * 1.048576 / dump.seconds);
     }
-    if (nFailedMiB > nLargestMiB)
+    // Every size past the largest failed; the first of them is the next.
+    const auto next = std::upper_bound(sizesMiB.begin(), sizesMiB.end(), nLargestMiB);
+    if (next != sizesMiB.end())
         std::printf("large-range: largest of these sizes that Kavoster.exe dumps: %u MiB; the next, %u MiB, does not"
                     " (no goal)\n",
-                    nLargestMiB, nFailedMiB);
+                    nLargestMiB, *next);
     else
         std::printf("large-range: largest of these sizes that Kavoster.exe dumps: %u MiB, the last tried (no goal)\n",
                     nLargestMiB);

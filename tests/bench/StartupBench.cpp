@@ -19,7 +19,6 @@
 #include "HelperPath.h"
 #include "KavosterProcess.h"
 #include "Waits.h"
-#include "platform/Handle.h"
 #include "ui/resource.h"
 
 #include <windows.h>

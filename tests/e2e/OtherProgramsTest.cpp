@@ -75,8 +75,9 @@ TEST(EndToEndBesideOtherPrograms, PropertiesThatAnotherProgramSetsOnItsWindowsCh
     for (const Property& property : properties)
         carried += property.name + " ";
     std::printf("properties of their own on the program's windows: %s\n", carried.empty() ? "none" : carried.c_str());
-    // Every property the windows carry, and on each window the name that
-    // the framework once kept its object under, all set to one address.
+    // Every property the windows carry, and on each window the name under
+    // which a window could hand its object out ("Kavoster.CWnd"), all set to
+    // one address.
     for (const HWND hWnd : windows)
         properties.push_back({hWnd, "Kavoster.CWnd"});
     for (const Property& property : properties)

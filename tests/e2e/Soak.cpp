@@ -282,13 +282,13 @@ int main(int argc, char** argv)
     std::printf("soak: %u commands (after %u of warm-up) in %.1f s, %u went wrong\n", nRun,
                 kWarmUpRounds * Soak::kMixLength, seconds, nFailures);
     PrintFigures("after", *after);
+    const bool bHandlesKept = after->m_nHandles <= before->m_nHandles;
     std::printf("growth   handles %+5d   private %+9.0f KiB   working set %+9.0f KiB   virtual %+9.0f KiB"
                 " -- handles %s\n",
                 static_cast<int>(after->m_nHandles) - static_cast<int>(before->m_nHandles),
                 GrowthKiB(before->m_memory.m_cbPrivate, after->m_memory.m_cbPrivate),
                 GrowthKiB(before->m_memory.m_cbWorkingSet, after->m_memory.m_cbWorkingSet),
-                GrowthKiB(before->m_memory.m_cbVirtual, after->m_memory.m_cbVirtual),
-                after->m_nHandles <= before->m_nHandles ? "met" : "NOT met");
+                GrowthKiB(before->m_memory.m_cbVirtual, after->m_memory.m_cbVirtual), bHandlesKept ? "met" : "NOT met");
 
     kavoster.PostClick(IDCANCEL);
     const bool bEnded = kavoster.WaitForExit();
@@ -296,7 +296,6 @@ int main(int argc, char** argv)
         std::printf("soak: Kavoster did not end on Cancel\n");
     if (!bCheck)
         return 0;
-    const bool bHandlesKept = after->m_nHandles <= before->m_nHandles;
     if (!bHandlesKept)
         std::printf("soak: FAILED, Kavoster's handles grew from %u to %u\n", before->m_nHandles, after->m_nHandles);
     return bHandlesKept && nFailures == 0 && nRun == nCommands && bEnded ? 0 : 1;

@@ -15,6 +15,19 @@ inline bool IsDoubleByteCodePage()
     return ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1;
 }
 
+// A UTF-16 text in the ANSI code page, as the system gives it to an ANSI
+// caller: what the code page lacks comes out as its default character.
+inline std::string InAnsi(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    const int cbText =
+        ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(cbText), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), cbText, nullptr, nullptr);
+    return text;
+}
+
 // `text` turned into UTF-16 and back with the ANSI code page, as a Unicode
 // window keeps and gives it.
 inline std::string AnsiRoundTrip(const std::string& text)
@@ -24,8 +37,5 @@ inline std::string AnsiRoundTrip(const std::string& text)
     const int cchWide = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(cchWide), L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), cchWide);
-    const int cbBack = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), cchWide, nullptr, 0, nullptr, nullptr);
-    std::string back(static_cast<size_t>(cbBack), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), cchWide, back.data(), cbBack, nullptr, nullptr);
-    return back;
+    return InAnsi(wide);
 }

@@ -36,3 +36,10 @@ std::optional<std::string> RecordedViewerPath(const std::string& record)
         return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
+
+void ForgetRecord(const std::string& record)
+{
+    ::DeleteFileA(record.c_str());
+    ::DeleteFileA((record + kMapViewerIdSuffix).c_str());
+    ::DeleteFileA((record + kMapViewerPathSuffix).c_str());
+}

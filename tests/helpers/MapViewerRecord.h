@@ -41,3 +41,7 @@ std::optional<DWORD> RecordedViewerId(const std::string& record);
 // The path of the stand-in copy that wrote `record`, as it ran; nullopt when
 // there is no such record.
 std::optional<std::string> RecordedViewerPath(const std::string& record);
+
+// Deletes `record` and the files beside it, so that the next start writes
+// them anew.
+void ForgetRecord(const std::string& record);

@@ -51,6 +51,10 @@ HWND FindOwnedWindow(HWND hOwner, int nItemId)
 
 HWND FindShownDialog(HWND hOwner, int nItemId)
 {
-    const HWND hWindow = FindOwnedWindow(hOwner, nItemId);
-    return hWindow != nullptr && ::IsWindowVisible(hWindow) ? hWindow : nullptr;
+    for (const HWND hWindow : OwnedWindows(hOwner))
+    {
+        if ((nItemId == 0 || ::GetDlgItem(hWindow, nItemId) != nullptr) && ::IsWindowVisible(hWindow))
+            return hWindow;
+    }
+    return nullptr;
 }

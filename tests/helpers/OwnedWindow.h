@@ -21,6 +21,7 @@ std::vector<HWND> OwnedWindows(HWND hOwner);
 // The first of them, or null. With nItemId, only one that has a child with
 // that identifier (kMessageBoxTextId: a message box's text).
 HWND FindOwnedWindow(HWND hOwner, int nItemId = 0);
-// The same, once the window is shown (a modal loop shows its dialog when
-// the queue first runs empty, so a test waits for it).
+// The first of them that is shown (a modal loop shows its dialog when the
+// queue first runs empty, so a test waits for it); a hidden one before it is
+// passed over.
 HWND FindShownDialog(HWND hOwner, int nItemId = 0);

@@ -1,9 +1,8 @@
-#pragma once
-
 // The page text as the hex view shows it on the running system: the lead
 // bytes of its ANSI code page blank (none on a single-byte code page). The
 // lead bytes are asked of the system byte by byte, apart from the program's
 // own reading of the code page.
+#pragma once
 
 #include "hexview/HexPage.h"
 

@@ -1,22 +1,8 @@
 #include "UserInput.h"
 
+#include "AnsiCodePage.h"
+
 #include <cstring>
-
-namespace
-{
-
-std::string Narrow(const std::wstring& wide)
-{
-    if (wide.empty())
-        return std::string();
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
-    return text;
-}
-
-} // namespace
 
 LRESULT Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
@@ -65,7 +51,7 @@ std::vector<std::string> ComboEntries(HWND hCombo)
         std::wstring wide(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
         const LRESULT copied = SendWide(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
         wide.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-        entries.push_back(Narrow(wide));
+        entries.push_back(InAnsi(wide));
     }
     return entries;
 }

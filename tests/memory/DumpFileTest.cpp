@@ -170,9 +170,16 @@ TEST_F(CopyMemoryToFileTest, EndFileAtEndsTheFileAtEverySizeOrSaysItCouldNot)
         ASSERT_TRUE(file) << "error " << GetLastError();
         if (c.m_dwAccess & GENERIC_WRITE)
         {
+            // Sparse, so that ends past 2 GiB take no disk: Wine and NTFS make
+            // one; a FAT or exFAT temporary folder on Windows cannot.
             DWORD cbReturned = 0;
-            ASSERT_TRUE(DeviceIoControl(file.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &cbReturned, nullptr))
-                << "the file cannot be made sparse, error " << GetLastError();
+            if (!DeviceIoControl(file.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &cbReturned, nullptr))
+            {
+                const DWORD dwError = GetLastError();
+                if (dwError == ERROR_INVALID_FUNCTION)
+                    GTEST_SKIP() << "the temporary folder's file system has no sparse files";
+                FAIL() << "the file cannot be made sparse, error " << dwError;
+            }
         }
         EXPECT_EQ(EndFileAt(file.get(), c.m_nSize), c.m_bEnded);
         LARGE_INTEGER length = {};

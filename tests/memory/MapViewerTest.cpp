@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -171,7 +172,7 @@ private:
     }
 
     const std::string m_texts[2];
-    volatile bool m_bStop = false;
+    std::atomic<bool> m_bStop{false};
     ThreadHandle m_thread;
 };
 
@@ -179,8 +180,9 @@ private:
 
 TEST(MapViewer, ThisTableRunsOnTheCodePageItWasStartedFor)
 {
-    // The suite's 932 run sets KAV_EXPECT_ACP, so a machine without the
-    // Japanese locale fails here rather than passing on 1252 unnoticed.
+    // The table's 932 registration (memory_mapviewer_932) sets KAV_EXPECT_ACP,
+    // so a machine without the Japanese locale fails here rather than passing
+    // on 1252 unnoticed.
     const char* pszExpected = std::getenv("KAV_EXPECT_ACP");
     if (pszExpected == nullptr)
         GTEST_SKIP() << "code page " << ::GetACP() << ", none asked for";
@@ -301,7 +303,7 @@ TEST(MapViewer, FindsTheViewerInTheFirstPlaceThatHoldsIt)
     // A share only an administrator reaches on Windows; always on Wine.
     if (!share.IsReady())
     {
-        std::printf("not checked: the share %s is out of reach (error %lu)\n", share.Path().c_str(), ::GetLastError());
+        std::printf("not checked: the share %s is out of reach\n", share.Path().c_str());
         return;
     }
     SCOPED_TRACE("a network share");

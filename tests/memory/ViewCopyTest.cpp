@@ -2,6 +2,7 @@
 // view on the copying thread for its own, and nothing else.
 #include <gtest/gtest.h>
 
+#include "EventHandle.h"
 #include "Waits.h"
 #include "memory/ViewCopy.h"
 #include "platform/Handle.h"
@@ -15,9 +16,6 @@
 
 namespace
 {
-
-using Event = UniqueOwner<NullHandleTraits>;
-using VectoredHandler = UniqueOwner<ClosedBy<PVOID, &RemoveVectoredExceptionHandler>>;
 
 constexpr DWORD kPageSize = 4096;
 
@@ -140,8 +138,8 @@ std::string PlayScene()
     // The view and the source, each in a mapping of its own.
     const MappedView view = MapNewPages(2 * kPageSize);
     const MappedView source = MapNewPages(2 * kPageSize);
-    const Event held(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    const Event raised(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    const EventHandle held(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    const EventHandle raised(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     if (!view || !source || !held || !raised)
         return "cannot set the scene up, error " + std::to_string(GetLastError());
     const void* pSource = source.get();

@@ -2,6 +2,7 @@
 // refusal of an over-long text when OK reads them back.
 #include <gtest/gtest.h>
 
+#include "AnsiCodePage.h"
 #include "DialogSteps.h"
 #include "FrameworkTestIds.h"
 #include "TestDialog.h"
@@ -64,13 +65,6 @@ namespace
 // "?", one byte).
 constexpr wchar_t kDoubleByteCharacter = L'\x8868';
 
-std::string InAnsi(const std::wstring& text)
-{
-    char szText[64] = {};
-    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, szText, sizeof szText, nullptr, nullptr);
-    return szText;
-}
-
 } // namespace
 
 TEST(DataExchange, AnEditsTextIsMeasuredInTheCharactersItsTypingLimitCounts)
@@ -79,9 +73,7 @@ TEST(DataExchange, AnEditsTextIsMeasuredInTheCharactersItsTypingLimitCounts)
     // 10 ANSI bytes on a double-byte code page, and OK takes them.
     const std::string ansi = InAnsi(std::wstring(5, kDoubleByteCharacter));
     std::printf("ANSI code page %u: five U+8868 are %zu bytes\n", ::GetACP(), ansi.size());
-    CPINFO info{};
-    ASSERT_TRUE(::GetCPInfo(CP_ACP, &info));
-    EXPECT_EQ(ansi.size(), info.MaxCharSize > 1 ? 10u : 5u);
+    EXPECT_EQ(ansi.size(), IsDoubleByteCodePage() ? 10u : 5u);
 
     TestDialog dialog(IDD_TEST);
     dialog.m_bExchange = true;

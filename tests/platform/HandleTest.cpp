@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "EventHandle.h"
 #include "platform/Handle.h"
 
 #include <type_traits>
 
 namespace
 {
-
-// The owner these tests give their events to.
-using EventHandle = UniqueOwner<NullHandleTraits>;
 
 static_assert(!std::is_copy_constructible_v<ProcessHandle> && !std::is_copy_assignable_v<ProcessHandle>);
 static_assert(std::is_nothrow_move_constructible_v<FileHandle> && std::is_nothrow_move_assignable_v<FileHandle>);

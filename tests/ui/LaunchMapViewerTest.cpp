@@ -1,7 +1,7 @@
 // "VmMap" in the main dialog: a stand-in viewer that records its command
-// line and which copy of it ran, found where the program looks for it (beside itself, in the system
-// folders, on the search path), or not found: nowhere, or only where the
-// program must never look, the current folder.
+// line and which copy of it ran, found where the program looks for it
+// (beside itself, in the system folders, on the search path), or not found:
+// nowhere, or only where the program must never look, the current folder.
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
@@ -25,14 +25,14 @@ namespace
 // viewer within kWaitBoundMs; its own start comes before that.
 constexpr DWORD kCopyRunMs = 3 * kWaitBoundMs;
 
-// The path of the copy that wrote `record`, in the case the system gives it
-// (its file names are not case-sensitive): "(not started)" when none did.
 std::string Lowered(std::string path)
 {
     ::CharLowerBuffA(path.data(), static_cast<DWORD>(path.size()));
     return path;
 }
 
+// The path of the copy that wrote `record`, in lower case (the system's file
+// names are not case-sensitive): "(not started)" when none did.
 std::string RecordedCopy(const std::string& record)
 {
     const std::optional<std::string> path = RecordedViewerPath(record);
@@ -60,12 +60,7 @@ public:
     std::string File(const std::string& name) const { return m_folder.File(name); }
     // Where the copy on the search path lies, lowered as RecordedCopy gives it.
     std::string CopyOnTheSearchPath() const { return Lowered(m_pathFolder.File(kMapViewerName)); }
-    void Forget() const
-    {
-        ::DeleteFileA(Record().c_str());
-        ::DeleteFileA((Record() + kMapViewerIdSuffix).c_str());
-        ::DeleteFileA((Record() + kMapViewerPathSuffix).c_str());
-    }
+    void Forget() const { ForgetRecord(Record()); }
 
 private:
     TempFolder m_folder;
@@ -206,9 +201,9 @@ TEST(LaunchMapViewer, WithoutAnIdentifierStartsNothingAndSaysNothing)
 // The first place the system looks is the folder of the program itself. A
 // copy of this test exe, with the viewer beside it, run from a folder
 // without one, must find it there: in a folder, at a drive's root (whose
-// folder once lost its backslash, "E:"), and in a folder whose name ends in
-// 0x5C ("表" in 932, where the byte is the character's second; "•" and a
-// backslash in 1252).
+// folder must keep its backslash, "E:\" not "E:"), and in a folder whose
+// name ends in 0x5C ("表" in 932, where the byte is the character's second;
+// "•" and a backslash in 1252).
 TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
 {
     const TempFolder folder;
@@ -258,9 +253,7 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
             EXPECT_EQ(WaitForRecord(record).value_or("(not started)"), "\"14 VMMap.exe\" 420");
             EXPECT_EQ(RecordedCopy(record), Lowered(viewer));
         }
-        ::DeleteFileA(record.c_str());
-        ::DeleteFileA((record + kMapViewerIdSuffix).c_str());
-        ::DeleteFileA((record + kMapViewerPathSuffix).c_str());
+        ForgetRecord(record);
         ::DeleteFileA(copy.c_str());
         ::DeleteFileA(viewer.c_str());
     }
