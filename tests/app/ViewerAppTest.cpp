@@ -35,10 +35,7 @@ TEST(ViewerApp, F1InTheRunningMainDialogReachesTheFrameworksHelpOnce)
             ::SetForegroundWindow(hMain);
             ::SetFocus(::GetDlgItem(hMain, IDC_BASE));
         })
-        // A typed key goes to the focus of the foreground window, which the
-        // system may settle after the request, under load; the watchdog
-        // bounds the wait.
-        .Until([&] { return ::GetForegroundWindow() == hMain && ::GetFocus() == ::GetDlgItem(hMain, IDC_BASE); })
+        .Until([&] { return TakesTypedKeys(::GetDlgItem(hMain, IDC_BASE)); })
         .Then([] { TypeKey(VK_F1); })
         .Then([&] {
             nAfterF1 = g_app.m_nOnHelpCalls;

@@ -34,14 +34,15 @@ public:
     DriveRoot()
     {
         const DWORD dwDrives = ::GetLogicalDrives();
+        const std::string wineDevices = WineDevices();
         for (char chLetter = 'K'; chLetter <= 'Y' && m_strRoot.empty(); ++chLetter)
         {
             if ((dwDrives & (1u << (chLetter - 'A'))) != 0)
                 continue;
             const std::string device = std::string(1, chLetter) + ":";
-            if (!WineDevices().empty())
+            if (!wineDevices.empty())
             {
-                m_strWineFolder = WineDevices() + "\\" + static_cast<char>(chLetter | 0x20) + ":";
+                m_strWineFolder = wineDevices + "\\" + static_cast<char>(chLetter | 0x20) + ":";
                 if (!::CreateDirectoryA(m_strWineFolder.c_str(), nullptr))
                 {
                     m_strWineFolder.clear();

@@ -126,6 +126,12 @@ void ClickSpinArrow(HWND hSpin, SpinArrow arrow)
     Send(hSpin, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
 }
 
+bool TakesTypedKeys(HWND hControl)
+{
+    return hControl != nullptr && ::GetForegroundWindow() == ::GetAncestor(hControl, GA_ROOT) &&
+           ::GetFocus() == hControl;
+}
+
 void TypeKey(UINT vk)
 {
     INPUT inputs[2] = {};

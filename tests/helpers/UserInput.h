@@ -53,6 +53,12 @@ void ClickSpinArrow(HWND hSpin, SpinArrow arrow);
 
 // A key pressed and released through the system's input queue.
 void TypeKey(UINT vk);
+// Whether a key typed now reaches hControl: its window is the foreground one
+// and it holds the focus. Both follow a request when the system has settled
+// them, which under load can be a while after it, so a test waits for this
+// (bounded) before it types. On Windows the foreground lock may refuse a
+// process that is not in front; the wait then runs out and says so.
+bool TakesTypedKeys(HWND hControl);
 // A key pressed, or released, alone: around TypeKey for a chord such as
 // Shift+F1 (KeyDown(VK_SHIFT), TypeKey(VK_F1), KeyUp(VK_SHIFT)).
 void KeyDown(UINT vk);

@@ -146,10 +146,7 @@ TEST(MessageMap, HelpReachesTheApplicationsHelpCommandOnlyWithoutShiftCtrlOrAlt)
                 hEdit = d.GetDlgItem(IDC_EDIT_FIRST);
                 ::SetFocus(hEdit);
             }))
-            // A typed key goes to the focus of the foreground window, which
-            // the system may settle after the request, under load; the
-            // watchdog bounds the wait.
-            .Until([&] { return ::GetForegroundWindow() == dialog.m_hWnd && ::GetFocus() == hEdit; })
+            .Until([&] { return TakesTypedKeys(hEdit); })
             .Then(dialog.Step([&](TestDialog& d) {
                 if (c.bTyped)
                 {
