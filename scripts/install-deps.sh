@@ -25,7 +25,9 @@ need xvfb                       have Xvfb
 need googletest                 file /usr/src/googletest/CMakeLists.txt
 need fonts-liberation           file /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
 need clang                      have clang++
-need libclang-rt-14-dev         pkg libclang-rt-14-dev
+# The sanitizer and fuzzer runtimes of the release's own clang (14 on
+# Debian 12, 19 on Debian 13): both releases name them so, without a version.
+need libclang-rt-dev            pkg libclang-rt-dev
 need xxd                        have xxd
 
 # `make test` runs the Windows tests under the ANSI code pages 1251 and 932
