@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <csetjmp>
 #include <cstring>
 
@@ -24,10 +23,12 @@ struct ActiveCopy
 // exception of the process while a copy runs. It must touch nothing that a
 // thread sets up on first use (a thread_local of this toolchain allocates
 // there), so the copy is a plain static, owned by the thread whose identifier
-// is in s_dwCopyThread (0: no copy), and only that thread ever reads it.
+// is in s_nCopyThread (0: no copy), and only that thread ever reads it.
+// The system's interlocked calls rather than <atomic>: with some releases of
+// this toolchain <atomic> needs the condition variables of Windows Vista.
 ActiveCopy* s_pActiveCopy = nullptr;
-std::atomic<DWORD> s_dwCopyThread{0};
-static_assert(std::atomic<DWORD>::is_always_lock_free);
+volatile LONG s_nCopyThread = 0;
+static_assert(sizeof(LONG) == sizeof(DWORD));
 
 // Runs in place of the faulting copy, on the copying thread's own stack and
 // outside the system's exception dispatch, so that the jump back to
@@ -44,7 +45,7 @@ LONG CALLBACK OnViewFault(EXCEPTION_POINTERS* pInfo)
     // error, Wine as an access violation; both give the address second.
     if (record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION && record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR)
         return EXCEPTION_CONTINUE_SEARCH;
-    if (s_dwCopyThread.load(std::memory_order_relaxed) != ::GetCurrentThreadId() || record.NumberParameters < 2)
+    if (static_cast<DWORD>(s_nCopyThread) != ::GetCurrentThreadId() || record.NumberParameters < 2)
         return EXCEPTION_CONTINUE_SEARCH;
     const ActiveCopy& copy = *s_pActiveCopy;
     const uintptr_t nAddress = record.ExceptionInformation[1];
@@ -82,12 +83,12 @@ bool CopyIntoView(void* pView, const void* pSource, uint32_t nSize)
 {
     ActiveCopy copy{reinterpret_cast<uintptr_t>(pView), nSize, {}};
     // One copy at a time in the process: a second thread's cannot be guarded.
-    DWORD dwNoCopy = 0;
-    if (!s_dwCopyThread.compare_exchange_strong(dwNoCopy, ::GetCurrentThreadId()))
+    const LONG nThread = static_cast<LONG>(::GetCurrentThreadId());
+    if (::InterlockedCompareExchange(&s_nCopyThread, nThread, 0) != 0)
         return false;
     s_pActiveCopy = &copy;
     const bool bCopied = GuardedCopy(copy, pView, pSource, nSize);
     s_pActiveCopy = nullptr;
-    s_dwCopyThread.store(0);
+    ::InterlockedExchange(&s_nCopyThread, 0);
     return bCopied;
 }

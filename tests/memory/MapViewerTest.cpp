@@ -14,7 +14,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -154,7 +153,7 @@ public:
     }
     ~SearchPathFlipper()
     {
-        m_bStop = true;
+        ::InterlockedExchange(&m_nStop, 1);
         if (m_thread)
             ::WaitForSingleObject(m_thread.get(), kWaitBoundMs);
     }
@@ -166,13 +165,13 @@ private:
     static DWORD WINAPI Flip(void* pThis)
     {
         auto* self = static_cast<SearchPathFlipper*>(pThis);
-        for (unsigned i = 0; !self->m_bStop; ++i)
+        for (unsigned i = 0; ::InterlockedCompareExchange(&self->m_nStop, 0, 0) == 0; ++i)
             ::SetEnvironmentVariableA("PATH", self->m_texts[i % 2].c_str());
         return 0;
     }
 
     const std::string m_texts[2];
-    std::atomic<bool> m_bStop{false};
+    volatile LONG m_nStop = 0;
     ThreadHandle m_thread;
 };
 

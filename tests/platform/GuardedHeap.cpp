@@ -1,6 +1,5 @@
 #include "GuardedHeap.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,8 +14,11 @@ constexpr size_t kHeadBytes = 16;
 constexpr size_t kGuardBytes = 16;
 constexpr unsigned char kGuardByte = 0xFD;
 
-std::atomic<unsigned> g_nOverruns{0};
-std::atomic<size_t> g_cbLastOverrun{0};
+// Any thread may free a block. The compiler's own atomic operations rather
+// than <atomic>, which with some releases of this toolchain needs Windows
+// Vista's condition variables.
+unsigned g_nOverruns = 0;
+size_t g_cbLastOverrun = 0;
 
 void* Take(size_t cb) noexcept
 {
@@ -40,8 +42,8 @@ void Give(void* p) noexcept
     {
         if (pGuard[i] != kGuardByte)
         {
-            ++g_nOverruns;
-            g_cbLastOverrun = cb;
+            __atomic_fetch_add(&g_nOverruns, 1u, __ATOMIC_SEQ_CST);
+            __atomic_store_n(&g_cbLastOverrun, cb, __ATOMIC_SEQ_CST);
             break;
         }
     }
@@ -59,12 +61,12 @@ void* TakeOrThrow(size_t cb)
 
 unsigned GuardedHeapOverruns()
 {
-    return g_nOverruns;
+    return __atomic_load_n(&g_nOverruns, __ATOMIC_SEQ_CST);
 }
 
 size_t GuardedHeapLastOverrunSize()
 {
-    return g_cbLastOverrun;
+    return __atomic_load_n(&g_cbLastOverrun, __ATOMIC_SEQ_CST);
 }
 
 void* operator new(size_t cb)
