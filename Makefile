@@ -4,7 +4,7 @@
 PRESETS := mingw host
 EXE     := build/mingw/app/Kavoster.exe
 
-.PHONY: all deps build run test bench format clean
+.PHONY: all deps build run test bench scan-report format clean
 
 all: build
 
@@ -48,6 +48,13 @@ test: build
 bench: build
 	cmake --build --preset host --target bench
 	cmake --build --preset mingw --target bench
+
+# Where the C runtimes' own "0x%08X" scan reads a text differently from the
+# program's parser: glibc's, then msvcrt's and mingw's under Wine. A report,
+# not a test: the runtimes may differ.
+scan-report: build
+	cmake --build --preset host --target scan_report
+	cmake --build --preset mingw --target scan_report
 
 # Our own C and C++ sources as git knows them: nothing under build/, nothing
 # of GoogleTest's. Debian's package is clang-format.
