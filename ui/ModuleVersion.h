@@ -26,6 +26,9 @@ struct ModuleVersion
     BOOL ReadFileVersion();
 };
 
+// The buffer of a version label, its terminator included.
+inline constexpr size_t kVersionLabelLength = 64;
+
 // "Kavoster v. 1.1.0.2": the four 16-bit numbers of the two version words in
 // decimal, most significant first. The longest label, four times 65535, fits.
-void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[64]);
+void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[kVersionLabelLength]);

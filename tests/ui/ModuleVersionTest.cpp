@@ -32,7 +32,7 @@ std::string Narrow(const std::wstring& text)
 
 std::string Label(const ModuleVersion& version)
 {
-    char label[64];
+    char label[kVersionLabelLength];
     FormatVersionLabel(version.m_dwVersionMS, version.m_dwVersionLS, label);
     return label;
 }
@@ -158,7 +158,7 @@ TEST(VersionLabel, ShowsEachSixteenBitNumberInDecimalMostSignificantFirst)
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].label);
-        char label[64];
+        char label[kVersionLabelLength];
         std::memset(label, 'A', sizeof label);
         FormatVersionLabel(cases[i].ms, cases[i].ls, label);
         ASSERT_NE(std::memchr(label, '\0', sizeof label), nullptr) << "unterminated";
