@@ -23,10 +23,10 @@ constexpr uint32_t kPatternSize = 0x10000;
 // One 64 KiB reservation: a read/write page with the pattern, a committed
 // PAGE_NOACCESS page, another read/write page with the pattern; the rest of
 // the reservation stays reserved.
-constexpr uint32_t kGuardedBase = 0x50100000;
+constexpr uint32_t kNoAccessBlockBase = 0x50100000;
 constexpr uint32_t kPageSize = 0x1000;
-constexpr uint32_t kNoAccessPage = kGuardedBase + kPageSize;
-constexpr uint32_t kGuardedSize = 3 * kPageSize;
+constexpr uint32_t kNoAccessPage = kNoAccessBlockBase + kPageSize;
+constexpr uint32_t kNoAccessBlockSize = 3 * kPageSize;
 
 // The byte the helper writes at `address`: neighbouring addresses differ and
 // the sequence does not repeat every 256 bytes, so a shifted copy shows.

@@ -27,7 +27,7 @@ std::string ExitText(DWORD exitCode)
     case TargetExitUsage: return "bad command line";
     case TargetExitChannel: return "could not open the mapping or events";
     case TargetExitPatternBlock: return "could not place the pattern block with unreadable space after it";
-    case TargetExitGuardedBlock: return "could not place the no-access block";
+    case TargetExitNoAccessBlock: return "could not place the no-access block";
     case TargetExitLargeBlock: return "could not allocate the large block";
     case TargetExitImageBase: return "its image was loaded elsewhere than " + HexText(TargetLayout::kImageBase);
     default: return "exit code " + std::to_string(exitCode);

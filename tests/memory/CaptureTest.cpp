@@ -54,7 +54,7 @@ TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
         {kPatternBase, kPatternSize},
         {kPatternBase + 0x123, 0x777},
         {kPatternBase + kPatternSize - 1, 1},
-        {kGuardedBase, kPageSize},
+        {kNoAccessBlockBase, kPageSize},
     };
     for (size_t i = 0; i < std::size(ranges); ++i)
     {
@@ -180,7 +180,7 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
         uint32_t m_nBase;
         uint32_t m_nSize;
     } ranges[] = {
-        {"across the no-access page", kGuardedBase, kGuardedSize},
+        {"across the no-access page", kNoAccessBlockBase, kNoAccessBlockSize},
         {"the no-access page alone", kNoAccessPage, kPageSize},
         {"zero bytes in the block", kPatternBase, 0},
         {"zero bytes where nothing is allocated", kPatternBase + kPatternSize, 0},
