@@ -64,6 +64,22 @@ bool PlaceNoAccessBlock()
     return true;
 }
 
+// The guard page gets its pattern before its guard, which the helper's own
+// write would otherwise spend.
+bool PlaceGuardBlock()
+{
+    using namespace TargetLayout;
+    if (VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardBlockBase)), 0x10000, MEM_RESERVE,
+                     PAGE_NOACCESS) != reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardBlockBase)))
+        return false;
+    unsigned char* pBlock = CommitAt(kGuardBlockBase, kGuardBlockSize, PAGE_READWRITE);
+    if (pBlock == nullptr)
+        return false;
+    FillPattern(pBlock, kGuardBlockBase, kGuardBlockSize);
+    DWORD previous = 0;
+    return VirtualProtect(pBlock + kPageSize, kPageSize, PAGE_READWRITE | PAGE_GUARD, &previous) != FALSE;
+}
+
 uint32_t PlaceLargeBlock(uint32_t cbLarge)
 {
     auto* pBlock =
@@ -99,6 +115,8 @@ int main(int argc, char** argv)
         return TargetExitPatternBlock;
     if (!PlaceNoAccessBlock())
         return TargetExitNoAccessBlock;
+    if (!PlaceGuardBlock())
+        return TargetExitGuardBlock;
     TargetReport report = {GetCurrentProcessId(), 0, 0};
     if (cbLarge != 0)
     {

@@ -27,6 +27,7 @@ enum TargetExit : unsigned {
     TargetExitLargeBlock = 6,
     TargetExitLifetime = 7,  // nobody told it to exit in time
     TargetExitImageBase = 8, // its image is not at kImageBase
+    TargetExitGuardBlock = 9,
 };
 
 constexpr unsigned kTargetLifetimeMs = 300000;
