@@ -70,10 +70,11 @@ WideCharToMultiByte WriteFile lstrcmpiA lstrlenA
 [msvcrt.dll]
 __getmainargs __initenv __mb_cur_max __p__acmdln __p__commode __p__environ __p__fmode
 __set_app_type __setusermatherr __wgetmainargs _amsg_exit _beginthreadex _cexit _close
-_endthreadex _errno _initterm _iob _lock _onexit _read _setjmp3 _strdup _ultoa _unlock
-_vsnprintf _write abort atexit atoi calloc exit fflush fprintf fputc fputs free fwrite
-localeconv longjmp malloc memchr memcmp memcpy memmove memset printf realloc setlocale signal
-sprintf sscanf strchr strcmp strcpy strerror strlen strncmp strncpy strtoul vfprintf wcslen
+_endthreadex _errno _initterm _iob _ismbblead _lock _onexit _read _setjmp3 _strdup _ultoa
+_unlock _vsnprintf _write abort atexit atoi calloc exit fflush fprintf fputc fputs free
+fwrite getenv localeconv longjmp malloc memchr memcmp memcpy memmove memset printf realloc
+setlocale signal sprintf sscanf strchr strcmp strcpy strerror strlen strncmp strncpy
+strtoul vfprintf wcslen
 
 [user32.dll]
 AppendMenuA AppendMenuW BeginPaint CallWindowProcA CallWindowProcW ClientToScreen
