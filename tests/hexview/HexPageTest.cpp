@@ -12,6 +12,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace
 {
 
@@ -359,19 +364,31 @@ TEST(IsPrintableByte, RefusesControlsAndQuotesOnly)
     EXPECT_EQ(refused, expected);
 }
 
-#if UINTPTR_MAX > 0xFFFFFFFFu
+#if UINTPTR_MAX > 0xFFFFFFFFu && defined(__unix__)
 TEST(FormatHexPage, BlockReachingTheTopOfTheRangeEndsAtItsLastLine)
 {
-    // A block of 0xFFFFFFFF bytes cannot be had, but only the page is read:
-    // the pointer is placed so that offset 0xFFFFFFF8 is the first of eight
-    // real bytes. Were the line start to wrap past 2^32 the next line would
-    // read far outside them.
-    const auto tail = std::make_unique<uint8_t[]>(7);
+    // A block of 0xFFFFFFFF bytes, as far as addresses go: 4 GiB reserved
+    // and unreadable, with only its last page readable. Offset 0xFFFFFFF8
+    // starts the last seven bytes. Were the line start to wrap past 2^32,
+    // the next line would read at the block's start and fault.
+    constexpr std::size_t kReserved = std::size_t{1} << 32;
+    const long nPage = ::sysconf(_SC_PAGESIZE);
+    ASSERT_GT(nPage, 0);
+    void* pReserved = ::mmap(nullptr, kReserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pReserved, MAP_FAILED) << "no 4 GiB of address space to reserve";
+    auto* pData = static_cast<uint8_t*>(pReserved);
+    uint8_t* pLastPage = pData + kReserved - static_cast<std::size_t>(nPage);
+    ASSERT_EQ(::mprotect(pLastPage, static_cast<std::size_t>(nPage), PROT_READ | PROT_WRITE), 0);
     for (uint8_t i = 0; i < 7; ++i)
-        tail[i] = static_cast<uint8_t>(0x41 + i);
-    const uint8_t* pData = tail.get() - 0xFFFFFFF8u;
+        pData[0xFFFFFFF8u + i] = static_cast<uint8_t>(0x41 + i);
     EXPECT_EQ(FormatHexPage(pData, 0xFFFFFFFFu, 0xFFFFFFF8u),
               "FFFFFFF8: 41 42 43 44 45 46 47                           |ABCDEFG         \n");
+    // The page from a full page before the end: 32 lines, the last one short.
+    const std::optional<std::string> page = FormatHexPage(pData, 0xFFFFFFFFu, 0xFFFFFE08u);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->size(), kHexPageLength);
+    EXPECT_EQ(Line(*page, 31), "FFFFFFF8: 41 42 43 44 45 46 47                           |ABCDEFG         \n");
+    ::munmap(pReserved, kReserved);
 }
 #endif
 
