@@ -34,10 +34,10 @@ constexpr HexBlankBytes Blanks(std::initializer_list<std::pair<int, int>> spans)
 
 inline constexpr HexBlankBytes kEveryHighByte = Blanks({{0x80, 0xFF}});
 
-// The blank bytes of a code page, and why each span is blank. Measured under
-// Wine 8, from each byte's conversion and type. Where Windows reaches the
-// same table another way, the comment says so; no byte here is known to
-// differ.
+// The blank bytes of a code page, and why each span is blank, as measured
+// under Wine 8 from each byte's conversion and type. Not measured on Windows:
+// the one answer known to differ on the way, for a byte the code page leaves
+// undefined, gives the same table (HexViewBlankBytesTest.cpp says how).
 struct CodePageBlanks
 {
     unsigned nCodePage;
@@ -51,9 +51,8 @@ inline constexpr CodePageBlanks kCodePageBlanks[] = {
     {1252, Blanks({{0x81, 0x81}, {0x8D, 0x8D}, {0x8F, 0x90}, {0x9D, 0x9D}, {0xAD, 0xAD}})},
     {1251, Blanks({{0x98, 0x98}, {0xAD, 0xAD}})},
     // The lead bytes; 0x80 comes through as U+0080, a control, and 0xA0 and
-    // 0xFD to 0xFF, which 932 leaves undefined, as private-use characters
-    // (Windows) or not at all (Wine 8 refuses them under
-    // MB_ERR_INVALID_CHARS).
+    // 0xFD to 0xFF, which 932 leaves undefined, as private-use characters,
+    // or not at all under MB_ERR_INVALID_CHARS (Wine 8).
     {932, Blanks({{0x80, 0xA0}, {0xE0, 0xFF}})},
     // The lead bytes 0x81 to 0xFE, and 0xFF, a private-use character. 0x80
     // is the euro sign.
@@ -62,8 +61,8 @@ inline constexpr CodePageBlanks kCodePageBlanks[] = {
     {65001, kEveryHighByte},
     // Thai: the 16 marks above and below a consonant (0xD1, 0xD4 to 0xDA,
     // 0xE7 to 0xEE); the undefined 0xDB to 0xDE and 0xFC to 0xFF (private-use
-    // characters on Windows, refused by Wine 8) and 0x81 to 0x84, 0x86 to
-    // 0x90, 0x98 to 0x9F (C1 controls).
+    // characters, refused under MB_ERR_INVALID_CHARS by Wine 8) and 0x81 to
+    // 0x84, 0x86 to 0x90, 0x98 to 0x9F (C1 controls).
     {874, Blanks({{0x81, 0x84}, {0x86, 0x90}, {0x98, 0x9F}, {0xD1, 0xD1}, {0xD4, 0xDE}, {0xE7, 0xEE}, {0xFC, 0xFF}})},
     // Hebrew: the points 0xC0 to 0xD2 and the letters and punctuation from
     // 0xD3, right to left; 0xFD and 0xFE are the direction marks, the rest of

@@ -75,10 +75,21 @@ TEST(HexViewBlankBytes, AnUndefinedByteIsBlankWhetherRefusedOrPrivateUse)
     EXPECT_TRUE(BlankBytesOfCodePage(874)[0xDB]);
 }
 
+// One thread's ask: released with the others, it keeps the table as it
+// found it, at once.
+struct Ask
+{
+    HANDLE hGo;
+    const HexBlankBytes* pTable;
+    HexBlankBytes seen;
+};
+
 DWORD WINAPI AskForTheAnsiTable(LPVOID pParameter)
 {
-    auto* pSeen = static_cast<const HexBlankBytes**>(pParameter);
-    *pSeen = &AnsiBlankBytes();
+    auto* pAsk = static_cast<Ask*>(pParameter);
+    ::WaitForSingleObject(pAsk->hGo, INFINITE);
+    pAsk->pTable = &AnsiBlankBytes();
+    pAsk->seen = *pAsk->pTable;
     return 0;
 }
 
@@ -91,24 +102,31 @@ TEST(HexViewBlankBytes, TheAnsiTableIsTheRunsCodePagesBuiltOnce)
         ASSERT_EQ(::GetACP(), static_cast<UINT>(std::atoi(pszNamed))) << "the run's locale gave another code page";
     }
 
-    // Threads asking at once: each gets the one table, whole.
-    constexpr int kThreads = 8;
-    const HexBlankBytes* seen[kThreads] = {};
+    // Threads asking at once, the first asks of this process (no test before
+    // this one in its executable shows a page): each gets the one table,
+    // whole, never one still being built.
+    constexpr int kThreads = 32;
+    const HANDLE hGo = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(hGo, nullptr);
+    Ask asks[kThreads] = {};
     std::vector<HANDLE> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (Ask& ask : asks)
     {
-        const HANDLE hThread = ::CreateThread(nullptr, 0, AskForTheAnsiTable, &seen[i], 0, nullptr);
+        ask.hGo = hGo;
+        const HANDLE hThread = ::CreateThread(nullptr, 0, AskForTheAnsiTable, &ask, 0, nullptr);
         ASSERT_NE(hThread, nullptr);
         threads.push_back(hThread);
     }
+    ::SetEvent(hGo);
     ::WaitForMultipleObjects(kThreads, threads.data(), TRUE, INFINITE);
     for (const HANDLE hThread : threads)
         ::CloseHandle(hThread);
+    ::CloseHandle(hGo);
     const HexBlankBytes built = BlankBytesOfCodePage(::GetACP());
     for (int i = 0; i < kThreads; ++i)
     {
-        ASSERT_EQ(seen[i], &AnsiBlankBytes()) << "thread " << i;
-        EXPECT_EQ(Spans(*seen[i]), Spans(built)) << "thread " << i;
+        EXPECT_EQ(asks[i].pTable, &AnsiBlankBytes()) << "thread " << i;
+        EXPECT_EQ(Spans(asks[i].seen), Spans(built)) << "thread " << i;
     }
     if (const HexBlankBytes* pStated = hex_page_reference::StatedBlankBytes(::GetACP()))
     {
