@@ -14,6 +14,18 @@ target_link_libraries(kavoster_options INTERFACE kavoster_warnings)
 if(WIN32)
     target_compile_definitions(kavoster_options INTERFACE
         WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
+    # The program runs its windows on one thread, so a function-local static
+    # needs no lock; from GCC 14 on that lock would import Windows Vista's
+    # condition variables.
+    target_compile_options(kavoster_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>)
+    # From GCC 13 on, C++20's <atomic> (and <memory>, which includes it)
+    # declares the runtime's condition variables, which its thread layer
+    # declares only for Vista and later, so under the XP target above every
+    # such file fails to compile. Declaring them costs nothing until they are
+    # called, which nothing of ours does; the imports test would see it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 13)
+        target_compile_definitions(kavoster_options INTERFACE __GTHREAD_HAS_COND=1)
+    endif()
     # One standalone exe: the C and C++ runtimes (and winpthread) linked in.
     target_link_options(kavoster_options INTERFACE -static -static-libgcc -static-libstdc++)
     # The same sources give the same exe, byte for byte, in any folder at any

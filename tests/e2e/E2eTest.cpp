@@ -17,6 +17,7 @@
 #include "Waits.h"
 #include "ui/resource.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
