@@ -23,11 +23,11 @@ case $work in
 esac
 
 # The files git knows, as they are in the work tree (edits not committed
-# yet included), so that what is checked is what the build tree built.
+# yet included), so that an edit is checked before it is committed.
 files=$(mktemp)
-trap 'rm -f "$files"' EXIT
-if ! git -C "$src" ls-files -z --cached --others --exclude-standard >"$files" 2>/dev/null || [ ! -s "$files" ]; then
-    echo "skipped: $src is not a git work tree, whose files this test would copy"
+trap 'rm -f "$files" "$files.err"' EXIT
+if ! git -C "$src" ls-files -z --cached --others --exclude-standard >"$files" 2>"$files.err" || [ ! -s "$files" ]; then
+    echo "skipped: git lists no files of $src to copy: $(head -1 "$files.err")"
     exit 0
 fi
 
