@@ -6,8 +6,8 @@
 # different names and depths: one with its build tree inside the sources,
 # as the presets lay it out, and one with it beside them.
 #   rebuild-test.sh SOURCE_DIR WORK_DIR JOBS OBJDUMP CMAKE GENERATOR BUILD_TYPE TOOLCHAIN
-# TOOLCHAIN is the toolchain file's path inside SOURCE_DIR: each build takes
-# its own copy's. WORK_DIR is emptied first, and removed when both match.
+# TOOLCHAIN is the toolchain file, by its path inside SOURCE_DIR when it is
+# one of the sources: each build then takes its own copy's. WORK_DIR is emptied first, and removed when both match.
 set -eu
 src=$1 work=$2 jobs=$3 objdump=$4 cmake=$5 generator=$6 buildType=$7 toolchain=$8
 export LC_ALL=C
@@ -44,9 +44,13 @@ twoBuild=$work/second-copy/obj
 
 build() { # build SOURCES BUILD_TREE
     echo "building Kavoster.exe from $1 in $2"
+    case $toolchain in
+        /*) toolchainFile=$toolchain ;;
+        *) toolchainFile=$1/$toolchain ;;
+    esac
     mkdir -p "$2"
     "$cmake" -S "$1" -B "$2" -G "$generator" -DCMAKE_BUILD_TYPE="$buildType" \
-        -DCMAKE_TOOLCHAIN_FILE="$1/$toolchain" >"$2/configure.log" 2>&1 ||
+        -DCMAKE_TOOLCHAIN_FILE="$toolchainFile" >"$2/configure.log" 2>&1 ||
         { cat "$2/configure.log"; exit 1; }
     "$cmake" --build "$2" --target Kavoster -j "$jobs" >"$2/build.log" 2>&1 ||
         { tail -40 "$2/build.log"; exit 1; }
@@ -87,6 +91,7 @@ place() { # place FILE OFFSET
 status=0
 for name in Kavoster.exe Kavoster.debug; do
     a=$oneBuild/app/$name b=$twoBuild/app/$name
+    [ -s "$a" ] && [ -s "$b" ] || { echo "$name is missing or empty in a build: $a, $b"; exit 1; }
     sumA=$(sha256sum <"$a" | cut -d' ' -f1)
     sumB=$(sha256sum <"$b" | cut -d' ' -f1)
     if [ "$sumA" = "$sumB" ]; then
