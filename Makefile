@@ -45,6 +45,24 @@ test: build
 	done; \
 	[ -z "$$failed" ] || { echo "Windows tests failed under code page:$$failed"; exit 1; }
 
+# The hex view's pages and its table of blank bytes once more under the code
+# pages whose bytes are not each a cell of their own: 874 (Thai marks), 1255
+# (Hebrew points, right to left), 1258 (Vietnamese tone marks) and 936
+# (double-byte, Simplified Chinese). The host tests state 65001's, which no
+# Unix locale gives Wine as its ANSI code page.
+PAGE_CODE_PAGES := th_TH.UTF-8:874 he_IL.UTF-8:1255 vi_VN.UTF-8:1258 zh_CN.UTF-8:936
+
+.PHONY: test-pages
+test: test-pages
+test-pages: build
+	@failed=""; \
+	for run in $(PAGE_CODE_PAGES); do \
+	    locale=$${run%%:*}; cp=$${run##*:}; \
+	    echo "== hex view pages under code page $$cp (LC_ALL=$$locale)"; \
+	    LC_ALL=$$locale KAV_CODE_PAGE=$$cp ctest --preset mingw -R '^ui_hexview$$' || failed="$$failed $$cp"; \
+	done; \
+	[ -z "$$failed" ] || { echo "hex view pages failed under code page:$$failed"; exit 1; }
+
 bench: build
 	cmake --build --preset host --target bench
 	cmake --build --preset mingw --target bench

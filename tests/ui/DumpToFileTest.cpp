@@ -4,6 +4,8 @@
 
 #include "DirectRead.h"
 #include "EndedProcess.h"
+#include "FieldTexts.h"
+#include "GuardPageRanges.h"
 #include "MainDialogRun.h"
 #include "ProcessUsage.h"
 #include "ProgramTexts.h"
@@ -129,6 +131,49 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
                                                                           : before;
         EXPECT_TRUE(*after == wanted) << "dump.txt holds " << after->size() << " bytes, expected " << wanted.size();
         EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"dump.txt"}) << "another file appeared";
+    }
+}
+
+// Over the target's guard page (GuardPageRanges.h): the read's status, no
+// file, and the page still guarded, which under Wine only the status and the
+// missing file can show, on Windows only the guard.
+TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarded)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    ASSERT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the fixture's guard page";
+    const std::string refused = GuardPageRefusedStatus();
+    for (const GuardPageRange& range : kGuardPageRanges)
+    {
+        SCOPED_TRACE(range.pszName);
+        const TempFolder folder;
+        ASSERT_TRUE(folder.IsReady());
+        const std::string path = folder.File("dump.bin");
+
+        MainDialog dialog;
+        std::string status;
+        DialogSteps steps;
+        steps
+            .Then([&] {
+                SetProcessEntries(dialog, {target.EntryText()});
+                dialog.SetDlgItemText(IDC_BASE, HexText(range.nBase).c_str());
+                dialog.SetDlgItemText(IDC_SIZE, HexText(range.nSize).c_str());
+                dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
+                PostClick(dialog.m_hWnd, IDC_DUMP);
+            })
+            .Then([&] { status = StatusText(dialog); });
+        ASSERT_TRUE(RunMainDialog(dialog, steps));
+        EXPECT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the dump took the guard away";
+        if (range.bHoldsGuardPage)
+        {
+            EXPECT_EQ(status, refused);
+            EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{}) << "a file was written";
+            continue;
+        }
+        EXPECT_EQ(status, kDumpDone);
+        const std::optional<Bytes> written = ReadWholeFile(path);
+        ASSERT_TRUE(written) << "no dump.bin";
+        EXPECT_TRUE(*written == PatternOver(range.nBase, range.nSize)) << written->size() << " bytes";
     }
 }
 
