@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EventHandle.h"
+#include "ProcessUsage.h"
 #include "Waits.h"
 #include "memory/ViewCopy.h"
 #include "platform/Handle.h"
@@ -25,28 +26,6 @@ MappedView MapNewPages(DWORD cbSize)
 {
     const MappingHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, cbSize, nullptr));
     return MappedView(mapping ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, cbSize) : nullptr);
-}
-
-// Blocks in use on every heap of the process: allocation by an exception
-// handler shows here.
-size_t CountHeapBlocks()
-{
-    HANDLE heaps[64];
-    const DWORD nHeaps = GetProcessHeaps(64, heaps);
-    size_t nBlocks = 0;
-    for (DWORD i = 0; i < nHeaps && i < 64; ++i)
-    {
-        if (!HeapLock(heaps[i]))
-            continue;
-        PROCESS_HEAP_ENTRY entry = {};
-        while (HeapWalk(heaps[i], &entry))
-        {
-            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
-                ++nBlocks;
-        }
-        HeapUnlock(heaps[i]);
-    }
-    return nBlocks;
 }
 
 // One copy held in the middle, and an access violation raised inside its view
