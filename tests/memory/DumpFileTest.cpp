@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "WineOrWindows.h"
 #include "memory/DumpFile.h"
+#include "memory/ViewCopy.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -33,6 +34,18 @@ constexpr uint32_t kMiB = 1u << 20;
         return ::testing::AssertionFailure() << "byte " << (mismatch.first - actual->begin()) << " is "
                                              << int{*mismatch.first} << ", expected " << int{*mismatch.second};
     return ::testing::AssertionSuccess();
+}
+
+// A copy into the view that faults inside it on a disk with room (its last
+// page made read-only first), so that the file's end can still be set after it.
+bool CopyThatFaultsInTheView(void* pView, const void* pSource, uint32_t nSize)
+{
+    constexpr uint32_t kPageSize = 4096;
+    DWORD dwOld = 0;
+    if (nSize < kPageSize ||
+        !VirtualProtect(static_cast<char*>(pView) + (nSize - 1) / kPageSize * kPageSize, 1, PAGE_READONLY, &dwOld))
+        return true; // nothing could be made to fault: taken for a copy that worked, and the row fails
+    return CopyIntoView(pView, pSource, nSize);
 }
 
 class CopyMemoryToFileTest : public ::testing::Test
@@ -221,11 +234,14 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
         const char* m_pszName;
         int m_nResult;
         std::optional<uint64_t> m_cbLeft; // the file left behind, nullopt: none
+        ViewCopyStep m_pfnCopy = &CopyIntoView;
     } paths[] = {
         {"written", 65536, "dump.txt", 1, 65536},
         {"no mapping of an empty file", 0, "empty.txt", 0, 0},
         {"no file in a missing folder", 65536, "missing\\dump.txt", 0, std::nullopt},
         {"no view of that size", kNoViewFits, "noview.txt", 0, kNoViewFits},
+        // The file keeps the mapping's length, its last page unwritten.
+        {"a copy that faults in the view", 65536, "fault.txt", 0, 65536, &CopyThatFaultsInTheView},
     };
     // A fresh name for each call: under Wine a name whose mapping is still
     // open cannot be created again, so a second call would take another path.
@@ -235,7 +251,7 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
             return;
         SCOPED_TRACE(path.m_pszWhat);
         const std::string name = m_folder.File(std::to_string(nCall++) + path.m_pszName);
-        ASSERT_EQ(CopyMemoryToFile(block.data(), path.m_nSize, name.c_str()), path.m_nResult);
+        ASSERT_EQ(CopyMemoryToFile(block.data(), path.m_nSize, name.c_str(), path.m_pfnCopy), path.m_nResult);
         WIN32_FILE_ATTRIBUTE_DATA data = {};
         const bool bLeft = GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data) != FALSE;
         ASSERT_EQ(bLeft, path.m_cbLeft.has_value());
