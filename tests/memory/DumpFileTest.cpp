@@ -48,6 +48,20 @@ bool CopyThatFaultsInTheView(void* pView, const void* pSource, uint32_t nSize)
     return CopyIntoView(pView, pSource, nSize);
 }
 
+// The file that CopyThenMakeRoom deletes once its copy is over, and what
+// that copy gave.
+std::string g_filler;
+std::optional<bool> g_bCopied;
+
+// CopyIntoView, and then room made on the disk, as when another program frees
+// some while the dump is written: the file's end can be set again afterwards.
+bool CopyThenMakeRoom(void* pView, const void* pSource, uint32_t nSize)
+{
+    g_bCopied = CopyIntoView(pView, pSource, nSize);
+    DeleteFileA(g_filler.c_str());
+    return *g_bCopied;
+}
+
 class CopyMemoryToFileTest : public ::testing::Test
 {
 protected:
@@ -306,4 +320,19 @@ TEST(CopyMemoryToFileOnAFullDisk, FailsWithoutEndingTheProcessAndWritesAgainOnce
     const Bytes fits(block.begin(), block.begin() + 256 * 1024);
     EXPECT_EQ(CopyMemoryToFile(fits.data(), static_cast<uint32_t>(fits.size()), small.c_str()), 1);
     EXPECT_TRUE(SameBytes(ReadWholeFile(small), fits));
+    EXPECT_TRUE(DeleteFileA(small.c_str()));
+
+    // A copy that runs out of disk, and room again before the file's end is
+    // set: the dump fails on its copy alone. Under Wine the copy's fault is an
+    // access violation and a full disk fails the file's end as well, so the
+    // runs above fail whether the copy's result is looked at or not. On
+    // Windows the fault is an in-page error, and whether the end can be set
+    // on a full disk is not measured here; this part tells on both.
+    SCOPED_TRACE(RunsOnWine() ? "on Wine" : "on Windows");
+    g_filler = disk + "\\filler.bin";
+    ASSERT_TRUE(WriteWholeFile(g_filler, Bytes(block.begin(), block.begin() + 768 * 1024)));
+    EXPECT_EQ(CopyMemoryToFile(block.data(), 512 * 1024, big.c_str(), &CopyThenMakeRoom), 0);
+    EXPECT_EQ(g_bCopied, std::optional(false)) << "the copy did not run out of disk";
+    EXPECT_FALSE(FileExists(g_filler)) << "no room was made";
+    EXPECT_TRUE(DeleteFileA(big.c_str()));
 }
