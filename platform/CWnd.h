@@ -64,7 +64,9 @@ protected:
     // Attaches this object to hWnd and routes its messages through the map;
     // the window's own procedure stays beneath it for Default. False, and
     // nothing attached, when the thread's window map has no room for it or
-    // the window's procedure cannot be replaced.
+    // the window's procedure cannot be replaced. A window that another
+    // object of this thread holds is taken over from it, and stays this
+    // object's when the other lets go.
     bool SubclassWindow(HWND hWnd);
 
     // No exception leaves it: one that a handler lets out (a failed

@@ -42,13 +42,14 @@ std::string RecordedCopy(const std::string& record)
 enum class Viewer { Nowhere, OnTheSearchPath, InTheCurrentFolder };
 
 // A current folder of its own, which holds the record, and a copy of the
-// viewer where asked; the record's place announced to the viewers it starts.
+// viewer where asked; the record's place announced to the viewers it starts,
+// and an inheritable handle held for them to look for.
 class ViewerFolder
 {
 public:
     explicit ViewerFolder(Viewer where)
     {
-        m_bReady = m_folder.IsReady() && m_pathFolder.IsReady();
+        m_bReady = m_folder.IsReady() && m_pathFolder.IsReady() && m_probe.IsReady();
         if (where == Viewer::OnTheSearchPath)
             m_bReady = m_bReady && PlaceMapViewer(m_pathFolder.Path());
         if (where == Viewer::InTheCurrentFolder)
@@ -69,6 +70,7 @@ private:
     const CurrentFolderSet m_current{m_folder.Path()};
     const EnvironmentSet m_path{"PATH", m_pathFolder.Path() + ";" + EnvironmentText("PATH")};
     const EnvironmentSet m_record{kMapViewerRecordVariable, Record()};
+    const InheritableProbe m_probe;
     bool m_bReady = false;
 };
 
@@ -94,6 +96,10 @@ std::optional<std::string> StatusAfterVmMap(const std::vector<std::string>& entr
 
 } // namespace
 
+// The viewer gets none of the program's handles: it runs on its own, and a
+// handle it held would keep the object open after the program let it go
+// (under Wine, as on Windows, a handle is handed on only when the start asks
+// for inheritance).
 TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
 {
     const CommandProcesses processes;
@@ -119,6 +125,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     MainDialog dialog;
     std::vector<std::optional<std::string>> recorded;
     std::vector<std::string> copies;
+    std::vector<std::string> probes;
     std::vector<std::string> statuses;
     unsigned before = 0, after = 0;
     // One start before counting, for whatever the system keeps after a first
@@ -145,6 +152,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
             .Then([&] {
                 recorded.push_back(WaitForRecord(folder.Record()));
                 copies.push_back(RecordedCopy(folder.Record()));
+                probes.push_back(RecordedHandleProbe(folder.Record()).value_or("(no record)"));
                 statuses.push_back(StatusText(dialog));
                 folder.Forget();
             });
@@ -158,6 +166,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
         SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].entry);
         EXPECT_EQ(recorded[c].value_or("(not started)"), cases[c].commandLine);
         EXPECT_EQ(copies[c], folder.CopyOnTheSearchPath());
+        EXPECT_EQ(probes[c], "not inherited");
         EXPECT_EQ(statuses[c], kDumpDone);
     }
     EXPECT_EQ(after, before) << "handles kept after starting the viewer";

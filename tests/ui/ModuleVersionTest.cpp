@@ -124,6 +124,8 @@ TEST(ModuleVersion, ReadFileVersionGivesTheFileVersionOfTheNamedFileOrZeros)
         {dir + "\\version_fixture_max.exe", TRUE, "Kavoster v. 65535.65535.65535.65535"},
         {dir + "\\version_fixture_product.exe", TRUE, "Kavoster v. 2.3.4.5"}, // product 9.8.7.6
         {dir + "\\version_fixture_none.exe", FALSE, "Kavoster v. 0.0.0.0"},
+        // A root value too short for a fixed record, though it holds 7.8.9.1.
+        {dir + "\\version_fixture_short.exe", FALSE, "Kavoster v. 0.0.0.0"},
         {dir + "\\no-such-file.exe", FALSE, "Kavoster v. 0.0.0.0"},
         {dir, FALSE, "Kavoster v. 0.0.0.0"},
         {"", FALSE, "Kavoster v. 0.0.0.0"},
