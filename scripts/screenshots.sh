@@ -69,8 +69,10 @@ import -window "$main" "$out/main-dialog.png"
 # The system menu pops up under the icon at the left of the caption.
 xdotool mousemove --window "$main" 10 10 click 1
 sleep 1
-import -window root -crop "$(xdotool getwindowgeometry --shell "$main" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END {printf "640x400+%d+%d", x, y}')" "$out/system-menu.png"
+crop=$(xdotool getwindowgeometry --shell "$main" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END { if (x == "" || y == "") exit 1; printf "640x400+%d+%d", x, y }') ||
+    { echo "screenshots: xdotool gave no position for the main dialog" >&2; exit 1; }
+import -window root -crop "$crop" "$out/system-menu.png"
 xdotool key Up Return
 about=$(wait_window '^About Kavoster$')
 sleep 1
