@@ -10,9 +10,9 @@ namespace
 // What the system wrote into a MAX_PATH buffer, given its count, in the ANSI
 // code page. A path that does not fit comes back cut off at the capacity, or
 // as the size it needs, and the system may leave it unterminated (Windows XP,
-// and Wine today). Read in UTF-16, as the ...A calls would hand it out with a
-// look-alike for a character the code page lacks; and no longer in its bytes
-// than the ...A call's buffer of MAX_PATH would have held.
+// and Wine today). Asked for in UTF-16, since the ...A calls hand a character
+// the code page lacks out as a look-alike; and kept to what their buffer of
+// MAX_PATH bytes would hold, the size of the records that keep it.
 std::string Whole(DWORD nLength, const wchar_t* pszPath)
 {
     if (nLength == 0 || nLength >= MAX_PATH)
