@@ -46,7 +46,7 @@ TEST(ExactInCodePage, GivesEachNameWholeOrNotAtAll)
         {1252, L"Narz\u0119dzia", 0, std::nullopt},
         {1252, L"\u0141ukasz", 0, std::nullopt},
         {1252, L"a\uFF3Cb", 0, std::nullopt},
-        // A lone surrogate: "?" with no flag raised unless best fit is refused.
+        // A lone surrogate, which best fit writes as "?".
         {1252, L"a\xD800", 2, std::nullopt},
         {1251, L"\u0451\u0436", 0, "\xB8\xE6"},
         {1251, L"Narz\u0119dzia", 0, std::nullopt},
@@ -61,15 +61,11 @@ TEST(ExactInCodePage, GivesEachNameWholeOrNotAtAll)
          "Narz\xC4\x99"
          "dzia"},
         {CP_UTF8, L"a\xD800", 2, std::nullopt},
-        // Refuse WC_NO_BEST_FIT_CHARS: UTF-7 and Symbol, as Windows' and
-        // Wine's tables both do.
+        // Code pages that refuse WC_NO_BEST_FIT_CHARS, on Windows and Wine
+        // alike: UTF-7 and Symbol.
         {CP_UTF7, L"a", 0, std::nullopt},
         {42, L"a", 0, std::nullopt},
     };
-    // Windows refuses WC_NO_BEST_FIT_CHARS and the used-default flag for
-    // UTF-8 (ERROR_INVALID_FLAGS, ERROR_INVALID_PARAMETER), so passing them
-    // would leave a UTF-8 system with no name at all; Wine 8 takes both, so
-    // only a run on Windows shows that fault here.
     SCOPED_TRACE(RunsOnWine() ? "on Wine" : "on Windows");
     for (const auto& c : cases)
     {
@@ -77,4 +73,18 @@ TEST(ExactInCodePage, GivesEachNameWholeOrNotAtAll)
         SCOPED_TRACE(testing::Message() << "code page " << c.nCodePage << ", case " << (&c - cases));
         EXPECT_EQ(Shown(ExactInCodePage(c.nCodePage, text)), Shown(c.expected));
     }
+
+    // Windows refuses WC_NO_BEST_FIT_CHARS and the used-default flag for
+    // UTF-8 (ERROR_INVALID_FLAGS, ERROR_INVALID_PARAMETER), so passing them
+    // would leave a UTF-8 system with no name at all; Wine 8 takes both, so
+    // only a run on Windows shows that fault here. The check below holds
+    // each to its own behaviour.
+    char szBytes[8];
+    ::SetLastError(NO_ERROR);
+    const int cbWithTheFlag =
+        ::WideCharToMultiByte(CP_UTF8, WC_NO_BEST_FIT_CHARS, L"a", 1, szBytes, sizeof szBytes, nullptr, nullptr);
+    if (RunsOnWine())
+        EXPECT_EQ(cbWithTheFlag, 1) << "Wine now refuses the flag for UTF-8, as Windows does";
+    else
+        EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS)) << cbWithTheFlag << " bytes";
 }
