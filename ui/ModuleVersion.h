@@ -17,8 +17,9 @@ struct ModuleVersion
     ModuleVersion();
 
     // TRUE when m_szPath holds the executable's whole path. A path too long
-    // for the buffer counts as none (m_szPath empty): a cut-off path names
-    // some other file, or none.
+    // for the buffer, or with a character the ANSI code page lacks, counts as
+    // none (m_szPath empty): a cut-off path, or one spelt with a look-alike,
+    // names some other file, or none.
     BOOL ReadModulePath();
 
     // Reads the file version of the file named by m_szPath into the version

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DrivePlaces.h"
+#include "LookAlikeNames.h"
 #include "MapViewerRecord.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
@@ -436,4 +437,70 @@ TEST(MapViewer, ReadSearchPathTriesAgainWhenTheTextGrowsMeanwhile)
         }
     }
     EXPECT_EQ(nOther, 0) << "reads that gave neither text";
+}
+
+// A search path entry with a character the code page lacks names no folder
+// the search can look in: never the look-alike that best fit makes of it (a
+// folder anyone may make, holding a viewer), and the search goes on to the
+// next entry. One with a character the code page has is searched as it is.
+TEST(MapViewer, NeverLooksInTheLookAlikeOfAnEntryItCannotSpell)
+{
+    const CodePageCharacters characters = CharactersOfThisCodePage();
+    if (characters.lacking.empty())
+        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
+    const TempFolder root;
+    const TempFolder other; // holds the viewer
+    ASSERT_TRUE(root.IsReady() && other.IsReady());
+    ASSERT_TRUE(PutViewer(ViewerIn(other.Path())));
+    const std::wstring rootPath = InWide(root.Path());
+    const std::string e = root.File("E");
+    const EnvironmentSet path("PATH", nullptr); // set in UTF-16 below
+    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+
+    for (const wchar_t* pszCharacter : characters.lacking)
+    {
+        const std::wstring entry = rootPath + L"\\kav" + pszCharacter + L"tools";
+        const std::string lookAlike = InAnsi(entry);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
+                                        << lookAlike);
+        ASSERT_TRUE(IsAnotherName(entry, lookAlike));
+        // The entry's own folder is there, empty; its look-alike ("kav\tools"
+        // for "kav＼tools": two folders) holds the viewer.
+        PlantedNames planted;
+        ASSERT_TRUE(planted.MakeFolders(entry, rootPath.size())) << "error " << ::GetLastError();
+        ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike), rootPath.size())) << "error " << ::GetLastError();
+        planted.AddFile(InWide(ViewerIn(lookAlike)));
+        ASSERT_TRUE(PutViewer(ViewerIn(lookAlike)));
+
+        const struct
+        {
+            const char* pszWhat;
+            std::wstring path;
+            std::optional<std::string> viewer;
+        } cases[] = {
+            {"the entry alone", entry, std::nullopt},
+            {"quoted, then one that holds the viewer", L"\"" + entry + L"\";" + InWide(other.Path()),
+             ViewerIn(other.Path())},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.pszWhat);
+            ASSERT_TRUE(::SetEnvironmentVariableW(L"PATH", c.path.c_str()));
+            EXPECT_EQ(FindMapViewer({e, e, e, ReadSearchPath()}).value_or("(none)"), c.viewer.value_or("(none)"));
+        }
+    }
+
+    for (const wchar_t* pszCharacter : characters.held)
+    {
+        const std::wstring entry = rootPath + L"\\kav" + pszCharacter + L"tools";
+        const std::string spelt = InAnsi(entry);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", " << spelt);
+        ASSERT_TRUE(SpeltExactly(entry));
+        PlantedNames planted;
+        ASSERT_TRUE(planted.MakeFolders(entry, rootPath.size())) << "error " << ::GetLastError();
+        planted.AddFile(InWide(ViewerIn(spelt)));
+        ASSERT_TRUE(PutViewer(ViewerIn(spelt)));
+        ASSERT_TRUE(::SetEnvironmentVariableW(L"PATH", entry.c_str()));
+        EXPECT_EQ(FindMapViewer({e, e, e, ReadSearchPath()}).value_or("(none)"), ViewerIn(spelt));
+    }
 }
