@@ -7,8 +7,7 @@
 //
 // Usage: capture_bench [MiB ...]   (default 1 64 256)
 #include "BenchTiming.h"
-#include "FieldTexts.h"
-#include "RecordingStatus.h"
+#include "ProgramTexts.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "memory/Capture.h"

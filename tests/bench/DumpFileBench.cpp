@@ -13,9 +13,7 @@
 //
 // Usage: dumpfile_bench [MiB ...]   (default 1 64 256)
 #include "BenchTiming.h"
-#include "FieldTexts.h"
 #include "ProgramTexts.h"
-#include "RecordingStatus.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "memory/Capture.h"

@@ -7,7 +7,6 @@
 // messages; then it checks the status line and the file's length. The floor
 // is one ReadProcessMemory into a fresh buffer plus one mapped view of a new
 // file and one copy, which is what a dump cannot do without.
-#include "FieldTexts.h"
 #include "KavosterProcess.h"
 #include "ProgramTexts.h"
 #include "TargetProcess.h"

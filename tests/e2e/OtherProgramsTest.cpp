@@ -4,7 +4,6 @@
 // This test is that other program.
 #include <gtest/gtest.h>
 
-#include "FieldTexts.h"
 #include "KavosterProcess.h"
 #include "ProgramTexts.h"
 #include "TargetLayout.h"

@@ -3,7 +3,6 @@
 // pages and error texts are checked against.
 #pragma once
 
-#include "FieldTexts.h"
 #include "ProgramTexts.h"
 #include "platform/Handle.h"
 

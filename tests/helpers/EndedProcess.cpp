@@ -1,8 +1,8 @@
 #include "EndedProcess.h"
 
 #include "ChildProcess.h"
-#include "FieldTexts.h"
 #include "HelperPath.h"
+#include "ProgramTexts.h"
 #include "Waits.h"
 #include "platform/Handle.h"
 

@@ -1,8 +1,8 @@
 #include "TargetProcess.h"
 
 #include "ChildProcess.h"
-#include "FieldTexts.h"
 #include "HelperPath.h"
+#include "ProgramTexts.h"
 #include "TargetChannel.h"
 #include "TargetLayout.h"
 #include "Waits.h"

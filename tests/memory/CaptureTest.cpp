@@ -2,10 +2,8 @@
 
 #include "DirectRead.h"
 #include "EndedProcess.h"
-#include "FieldTexts.h"
 #include "ProcessUsage.h"
 #include "ProgramTexts.h"
-#include "RecordingStatus.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "WineOrWindows.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EndedProcess.h"
-#include "FieldTexts.h"
 #include "ProcessUsage.h"
-#include "RecordingStatus.h"
+#include "ProgramTexts.h"
 #include "WineOrWindows.h"
 #include "memory/Capture.h"
 #include "memory/DebugPrivilege.h"

@@ -4,7 +4,6 @@
 
 #include "DirectRead.h"
 #include "EndedProcess.h"
-#include "FieldTexts.h"
 #include "GuardPageRanges.h"
 #include "LookAlikeNames.h"
 #include "MainDialogRun.h"

@@ -1,6 +1,6 @@
 #include "MainDialogRun.h"
 
-#include "FieldTexts.h"
+#include "ProgramTexts.h"
 
 INT_PTR RunAsMainWindow(MainDialog& dialog)
 {

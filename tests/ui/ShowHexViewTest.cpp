@@ -5,7 +5,6 @@
 #include "AnsiCodePage.h"
 #include "DirectRead.h"
 #include "EndedProcess.h"
-#include "FieldTexts.h"
 #include "GuardPageRanges.h"
 #include "MainDialogRun.h"
 #include "ProcessUsage.h"
