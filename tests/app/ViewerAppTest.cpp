@@ -3,9 +3,9 @@
 // dialog as the main window to its end and always gives FALSE.
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "DialogSteps.h"
 #include "FrameworkMessageBox.h"
-#include "HelperPath.h"
 #include "UserInput.h"
 #include "app/ViewerApp.h"
 #include "ui/MainDialog.h"

@@ -19,7 +19,6 @@
 // Usage: startup_bench [RUNS]   (default 15)
 #include "BenchTiming.h"
 #include "ChildProcess.h"
-#include "HelperPath.h"
 #include "KavosterProcess.h"
 #include "Waits.h"
 #include "ui/resource.h"

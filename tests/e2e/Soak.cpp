@@ -7,8 +7,8 @@
 //   COMMANDS  how many commands to run after the warm-up (default 3000)
 //   --check   exit 1 when the handle count grew or a command went wrong,
 //             as the short form under ctest does; memory is only printed
+#include "ChildProcess.h"
 #include "DirectRead.h"
-#include "EventHandle.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
 #include "OutsideFigures.h"

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include "AnsiCodePage.h"
+#include "ProgramTexts.h"
 
 namespace
 {
@@ -15,7 +16,30 @@ StartedProcess Started(const PROCESS_INFORMATION& started)
     return process;
 }
 
+bool CanOpen(DWORD processId)
+{
+    const ProcessHandle process(OpenProcess(PROCESS_VM_READ, FALSE, processId));
+    return static_cast<bool>(process);
+}
+
 } // namespace
+
+std::string WindowsPath(std::string path)
+{
+    if (!path.empty() && path.front() == '/')
+        path.insert(0, "Z:");
+    for (char& ch : path)
+    {
+        if (ch == '/')
+            ch = '\\';
+    }
+    return path;
+}
+
+std::string HelperPath(const char* pszExeName)
+{
+    return WindowsPath(KAV_HELPER_DIR) + '\\' + pszExeName;
+}
 
 StartedProcess StartProcess(const std::string& commandLine, const std::string& folder, std::string& failure)
 {
@@ -56,4 +80,38 @@ bool WaitOrEnd(HANDLE hProcess, DWORD dwWaitMs, UINT nExitCode)
     ::TerminateProcess(hProcess, nExitCode);
     ::WaitForSingleObject(hProcess, kWaitBoundMs);
     return false;
+}
+
+DWORD EndedProcessId(std::string& failure)
+{
+    DWORD processId = 0;
+    {
+        // Our own handle keeps the process object, and with it the
+        // identifier, alive; it goes before the identifier is checked.
+        const StartedProcess started = StartProcess("\"" + HelperPath("kav_exit_at_once.exe") + "\"", "", failure);
+        if (!started.hProcess)
+            return 0;
+        if (!WaitOrEnd(started.hProcess.get()))
+        {
+            failure = "the helper did not end within " + std::to_string(kWaitBoundMs) + " ms";
+            return 0;
+        }
+        processId = started.dwId;
+    }
+    if (!WaitFor([&] { return !CanOpen(processId); }))
+    {
+        failure = "the ended helper's id " + std::to_string(processId) + " could still be opened after " +
+                  std::to_string(kWaitBoundMs) + " ms";
+        return 0;
+    }
+    return processId;
+}
+
+EndedEntry EndedProcessEntry()
+{
+    EndedEntry ended;
+    ended.dwId = EndedProcessId(ended.failure);
+    if (ended.dwId != 0)
+        ended.text = EntryText(ended.dwId, "gone.exe");
+    return ended;
 }

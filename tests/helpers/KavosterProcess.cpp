@@ -1,7 +1,6 @@
 #include "KavosterProcess.h"
 
 #include "ChildProcess.h"
-#include "HelperPath.h"
 #include "MapViewerRecord.h"
 #include "OwnedWindow.h"
 #include "ScopedSettings.h"

@@ -1,6 +1,6 @@
 #include "MapViewerRecord.h"
 
-#include "HelperPath.h"
+#include "ChildProcess.h"
 #include "TestFiles.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Test helper: a process with known bytes at known addresses (TargetLayout.h)
 // and, on request, one large block for the benchmark. See TargetChannel.h for
 // how it is started and ended.
-#include "EventHandle.h"
+#include "ChildProcess.h"
 #include "TargetChannel.h"
 #include "TargetLayout.h"
 #include "platform/Handle.h"

@@ -1,7 +1,6 @@
 #include "TargetProcess.h"
 
 #include "ChildProcess.h"
-#include "HelperPath.h"
 #include "ProgramTexts.h"
 #include "TargetChannel.h"
 #include "TargetLayout.h"

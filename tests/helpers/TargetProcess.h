@@ -12,7 +12,7 @@
 // waits for it, bounded. The helper ends itself after kTargetLifetimeMs anyway.
 #pragma once
 
-#include "EventHandle.h"
+#include "ChildProcess.h"
 #include "platform/Handle.h"
 
 #include <windows.h>

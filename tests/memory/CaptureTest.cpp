@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "DirectRead.h"
-#include "EndedProcess.h"
 #include "ProcessUsage.h"
 #include "ProgramTexts.h"
 #include "TargetLayout.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EndedProcess.h"
+#include "ChildProcess.h"
 #include "ProcessUsage.h"
 #include "ProgramTexts.h"
 #include "WineOrWindows.h"

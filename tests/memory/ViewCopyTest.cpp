@@ -2,7 +2,7 @@
 // view on the copying thread for its own, and nothing else.
 #include <gtest/gtest.h>
 
-#include "EventHandle.h"
+#include "ChildProcess.h"
 #include "ProcessUsage.h"
 #include "Waits.h"
 #include "memory/ViewCopy.h"

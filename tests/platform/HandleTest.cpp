@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EventHandle.h"
+#include "ChildProcess.h"
 #include "platform/Handle.h"
 
 #include <type_traits>

@@ -6,7 +6,7 @@
 // registration makes the hex view's DoModal give -1.
 #include <gtest/gtest.h>
 
-#include "EventHandle.h"
+#include "ChildProcess.h"
 #include "KavosterProcess.h"
 #include "ScopedSettings.h"
 #include "StartupRecordHook.h"

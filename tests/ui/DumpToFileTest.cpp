@@ -2,8 +2,8 @@
 // folder of the test's own, the real button.
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "DirectRead.h"
-#include "EndedProcess.h"
 #include "GuardPageRanges.h"
 #include "LookAlikeNames.h"
 #include "MainDialogRun.h"

@@ -6,7 +6,6 @@
 
 #include "ChildProcess.h"
 #include "DrivePlaces.h"
-#include "EndedProcess.h"
 #include "LookAlikeNames.h"
 #include "MainDialogRun.h"
 #include "MapViewerRecord.h"

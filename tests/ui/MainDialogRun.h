@@ -3,8 +3,8 @@
 // PostClick (UserInput.h).
 #pragma once
 
+#include "ChildProcess.h"
 #include "DialogSteps.h"
-#include "EndedProcess.h"
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "ui/MainDialog.h"

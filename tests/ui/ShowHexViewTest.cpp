@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AnsiCodePage.h"
+#include "ChildProcess.h"
 #include "DirectRead.h"
-#include "EndedProcess.h"
 #include "GuardPageRanges.h"
 #include "MainDialogRun.h"
 #include "ProcessUsage.h"
