@@ -1,8 +1,7 @@
-// Test helper: a process with known bytes at known addresses (TargetLayout.h)
-// and, on request, one large block for the benchmark. See TargetChannel.h for
-// how it is started and ended.
+// Test helper: a process with known bytes at known addresses and, on request,
+// one large block for the benchmark. TargetLayout.h says where they lie and
+// how the helper is started and ended.
 #include "ChildProcess.h"
-#include "TargetChannel.h"
 #include "TargetLayout.h"
 #include "platform/Handle.h"
 

@@ -2,7 +2,6 @@
 
 #include "ChildProcess.h"
 #include "ProgramTexts.h"
-#include "TargetChannel.h"
 #include "TargetLayout.h"
 #include "Waits.h"
 
