@@ -5,7 +5,6 @@
 
 #include "ChildProcess.h"
 #include "DialogSteps.h"
-#include "FrameworkMessageBox.h"
 #include "UserInput.h"
 #include "app/ViewerApp.h"
 #include "ui/MainDialog.h"

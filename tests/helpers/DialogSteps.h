@@ -18,15 +18,20 @@
 // next one runs. A watchdog ends every dialog of the thread if the steps have
 // not all run in time, so a broken test fails instead of hanging. One set of
 // steps at a time. The dialogs that steps wait for are found with
-// OwnedWindow.h, which comes with this header.
+// OwnedWindow.h, which comes with this header. Below the steps, one dialog
+// that they drive for the tests of more than one folder: the framework's own
+// message box.
 #pragma once
 
 #include "OwnedWindow.h"
+#include "UserInput.h"
 #include "Waits.h"
+#include "platform/CWinApp.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class DialogSteps
@@ -70,3 +75,25 @@ private:
 
 // Ends every dialog (and message box) of this thread, innermost first.
 void EndAllDialogs(INT_PTR nResult);
+
+// The framework's own message box as a user meets it: shown by
+// CWinApp::ShowMessageBox with no owner, read while it is up and closed with
+// its OK button. Its caption is where the user reads the application's name.
+struct ShownMessageBox
+{
+    int nResult = 0;
+    std::string caption;
+};
+
+inline ShownMessageBox ShowFrameworkMessageBox(const char* pszText)
+{
+    ShownMessageBox shown;
+    DialogSteps steps;
+    steps.Until([] { return FindShownDialog(nullptr, kMessageBoxTextId) != nullptr; }).Then([&] {
+        const HWND hBox = FindShownDialog(nullptr, kMessageBoxTextId);
+        shown.caption = WindowText(hBox);
+        ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    shown.nResult = CWinApp::ShowMessageBox(nullptr, pszText, MB_OK);
+    return shown;
+}

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "DialogSteps.h"
-#include "FrameworkMessageBox.h"
 #include "FrameworkTestIds.h"
 #include "TestDialog.h"
 #include "UserInput.h"
