@@ -4,7 +4,6 @@
 // the main dialog's launch tests.
 #include <gtest/gtest.h>
 
-#include "DrivePlaces.h"
 #include "LookAlikeNames.h"
 #include "MapViewerRecord.h"
 #include "ScopedSettings.h"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
-#include "DrivePlaces.h"
 #include "LookAlikeNames.h"
 #include "MainDialogRun.h"
 #include "MapViewerRecord.h"
