@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/Handle.h"
 #include "platform/MessageMap.h"
 
 #include <windows.h>
@@ -63,8 +64,9 @@ protected:
 
     // Attaches this object to hWnd and routes its messages through the map;
     // the window's own procedure stays beneath it for Default. False, and
-    // nothing attached, when the thread's window map has no room for it or
-    // the window's procedure cannot be replaced.
+    // nothing attached, when the thread's window map has no room for it, the
+    // window's procedure cannot be replaced, or its thread's posted
+    // notifications cannot be filtered out.
     bool SubclassWindow(HWND hWnd);
 
     // No exception leaves it: one that a handler lets out (a failed
@@ -80,6 +82,8 @@ private:
 
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent{};
+    // Held for as long as the window is attached (NotificationTrust.h).
+    WindowsHook m_postedNotificationFilter;
 
     DECLARE_MESSAGE_MAP()
 };
