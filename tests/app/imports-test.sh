@@ -77,7 +77,7 @@ localeconv longjmp malloc memchr memcmp memcpy memmove memset printf realloc set
 sprintf sscanf strchr strcmp strcpy strerror strlen strncmp strncpy strtoul vfprintf wcslen
 
 [user32.dll]
-AppendMenuA AppendMenuW BeginPaint CallWindowProcA CallWindowProcW ClientToScreen
+AppendMenuA AppendMenuW BeginPaint CallNextHookEx CallWindowProcA CallWindowProcW ClientToScreen
 CreateDialogParamA CreateDialogParamW CreateWindowExA CreateWindowExW DefDlgProcA DefDlgProcW
 DefWindowProcA DefWindowProcW DestroyIcon DestroyWindow DialogBoxIndirectParamA
 DialogBoxIndirectParamW DialogBoxParamA DialogBoxParamW DispatchMessageA DispatchMessageW
@@ -85,15 +85,16 @@ DrawIcon DrawTextA DrawTextW EnableWindow EndDialog EndPaint GetActiveWindow Get
 GetClassNameA GetClassNameW GetClientRect GetDC GetDlgCtrlID GetDlgItem GetDlgItemTextA GetFocus
 GetKeyState GetMessageA GetMessageW GetMonitorInfoA GetMonitorInfoW GetParent GetPropA GetPropW
 GetSystemMenu GetSystemMetrics GetWindow GetWindowLongA GetWindowLongW GetWindowRect
-GetWindowTextA GetWindowTextLengthA GetWindowTextLengthW GetWindowTextW InvalidateRect
+GetWindowTextA GetWindowTextLengthA GetWindowTextLengthW GetWindowTextW GetWindowThreadProcessId
+InSendMessageEx InvalidateRect
 IsDialogMessageA IsDialogMessageW IsIconic IsWindow IsWindowEnabled IsWindowUnicode
 IsWindowVisible LoadIconA LoadIconW LoadStringA LoadStringW MapDialogRect MessageBoxA
 MessageBoxW MonitorFromWindow MoveWindow PeekMessageA PeekMessageW PostMessageA PostMessageW
 PostQuitMessage ReleaseDC RemovePropA RemovePropW ScreenToClient SendDlgItemMessageA
 SendDlgItemMessageW SendMessageA SendMessageW SetDlgItemTextA SetDlgItemTextW SetFocus
 SetForegroundWindow SetPropA SetPropW SetWindowLongA SetWindowLongW SetWindowPos SetWindowTextA
-SetWindowTextW ShowWindow SystemParametersInfoA SystemParametersInfoW TranslateMessage
-UpdateWindow ValidateRect wsprintfA wsprintfW
+SetWindowTextW SetWindowsHookExW ShowWindow SystemParametersInfoA SystemParametersInfoW TranslateMessage
+UnhookWindowsHookEx UpdateWindow ValidateRect wsprintfA wsprintfW
 
 EOF
 }
