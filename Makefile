@@ -4,7 +4,7 @@
 PRESETS := mingw host
 EXE     := build/mingw/app/Kavoster.exe
 
-.PHONY: all deps build run test bench format clean
+.PHONY: all deps build run test bench scan-report format clean
 
 all: build
 
@@ -45,9 +45,34 @@ test: build
 	done; \
 	[ -z "$$failed" ] || { echo "Windows tests failed under code page:$$failed"; exit 1; }
 
+# The hex view's pages and its table of blank bytes once more under the code
+# pages whose bytes are not each a cell of their own: 874 (Thai marks), 1255
+# (Hebrew points, right to left), 1258 (Vietnamese tone marks) and 936
+# (double-byte, Simplified Chinese). The host tests state 65001's, which no
+# Unix locale gives Wine as its ANSI code page.
+PAGE_CODE_PAGES := th_TH.UTF-8:874 he_IL.UTF-8:1255 vi_VN.UTF-8:1258 zh_CN.UTF-8:936
+
+.PHONY: test-pages
+test: test-pages
+test-pages: build
+	@failed=""; \
+	for run in $(PAGE_CODE_PAGES); do \
+	    locale=$${run%%:*}; cp=$${run##*:}; \
+	    echo "== hex view pages under code page $$cp (LC_ALL=$$locale)"; \
+	    LC_ALL=$$locale KAV_CODE_PAGE=$$cp ctest --preset mingw -R '^ui_hexview$$' || failed="$$failed $$cp"; \
+	done; \
+	[ -z "$$failed" ] || { echo "hex view pages failed under code page:$$failed"; exit 1; }
+
 bench: build
 	cmake --build --preset host --target bench
 	cmake --build --preset mingw --target bench
+
+# Where the C runtimes' own "0x%08X" scan reads a text differently from the
+# program's parser: glibc's, then msvcrt's and mingw's under Wine. A report,
+# not a test: the runtimes may differ.
+scan-report: build
+	cmake --build --preset host --target scan_report
+	cmake --build --preset mingw --target scan_report
 
 # Our own C and C++ sources as git knows them: nothing under build/, nothing
 # of GoogleTest's. Debian's package is clang-format.

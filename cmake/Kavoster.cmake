@@ -28,6 +28,16 @@ if(WIN32)
     endif()
     # One standalone exe: the C and C++ runtimes (and winpthread) linked in.
     target_link_options(kavoster_options INTERFACE -static -static-libgcc -static-libstdc++)
+    # The same sources give the same exe, byte for byte, in any folder at any
+    # time: no link time in the PE header (objcopy then writes that of the
+    # shipped files, app/CMakeLists.txt), and the folders of this build
+    # mapped out of the debug information (of Kavoster.debug, whose CRC the
+    # exe's debug link holds), both to ".", so that a debugger started in the
+    # source tree finds the sources. GCC tries the last map first: the build
+    # tree comes last, as it is usually inside the source tree.
+    target_compile_options(kavoster_options INTERFACE
+        -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+    target_link_options(kavoster_options INTERFACE -Wl,--no-insert-timestamp)
 else()
     option(KAV_SANITIZE "Build host code with AddressSanitizer and UBSan" ON)
     if(KAV_SANITIZE)

@@ -3,20 +3,27 @@
 # ~/.wine), created once, and an Xvfb server for the windows.
 #
 #   wine-session.sh run   BUILD_DIR [--] CMD...   run CMD in the session
+#   wine-session.sh alone BUILD_DIR [--] CMD...   run CMD in a session of its own
 #   wine-session.sh start BUILD_DIR              start the session
 #   wine-session.sh stop  BUILD_DIR              stop what start started
 #
 # Each starts the session only when none runs and stops only what it started,
-# so a run inside another one (a test during ctest, a picture while `make run`
-# is open) leaves that one's Wine and Xvfb alone. CMD gets WINEPREFIX, DISPLAY
+# so a run inside another one (a test during ctest, a second program while
+# `make run` is open) leaves that one's Wine and Xvfb alone. `alone` is for
+# a command that types into whatever has the focus on the display (the
+# pictures): it refuses to run while any other session runs, and keeps the
+# lock until it has stopped its own, so no other run joins it (they wait). CMD gets WINEPREFIX, DISPLAY
 # (the Xvfb), WINEARCH and WINEDEBUG (-all unless set); a run that started the
 # session stops it once CMD has ended and every other run in it has too.
+# Under `alone`, CMD also gets KAV_WINE_SESSION_ALONE, a token that the file
+# wine/alone of the build tree holds while that session lasts and no other:
+# how CMD tells that the session it is in is its own.
 # CTest runs start and stop as fixture set-up and clean-up around the Windows
 # tests, which run through cmake/wine-run.sh.
 set -eu
 
 cmd=${1:-}
-[ $# -ge 2 ] || { echo "usage: $0 run|start|stop BUILD_DIR [--] [CMD...]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 run|alone|start|stop BUILD_DIR [--] [CMD...]" >&2; exit 2; }
 build=$(cd "$2" && pwd)
 shift 2
 state=$build/wine
@@ -101,7 +108,7 @@ stop_session() {
         while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
         kill -9 "$pid" 2>/dev/null || true
     fi
-    rm -f "$state/display" "$state/xvfb.pid" "$state/started" "$state"/stderr.*
+    rm -f "$state/display" "$state/xvfb.pid" "$state/started" "$state/alone" "$state"/stderr.*
 }
 
 leave() {
@@ -139,8 +146,39 @@ run() {
     "$@" 8>&-
 }
 
+alone() {
+    [ "${1:-}" != -- ] || shift
+    [ $# -gt 0 ] || { echo "usage: $0 alone BUILD_DIR [--] CMD..." >&2; exit 2; }
+    if [ -n "${KAV_WINE_SESSION:-}" ]; then
+        echo "wine-session: already in the session of $KAV_WINE_SESSION; refusing to share a display" >&2
+        exit 3
+    fi
+    lock
+    if xvfb_alive; then
+        if [ -f "$state/started" ] || ! unused; then
+            echo "wine-session: a session runs in $build (tests, make run); refusing to share it" >&2
+            exit 3
+        fi
+        # Forsaken by a run that was killed: nothing of it must show.
+        stop_session
+    fi
+    [ -f "$prefix/.ready" ] || create_prefix
+    start_xvfb
+    token=$$.$(cat "$state/xvfb.pid")
+    echo "$token" >"$state/alone"
+    # The lock stays held (fd 9, this shell's alone) until the session has
+    # stopped, so a run that comes meanwhile waits instead of joining.
+    trap 'status=$?; trap - EXIT INT TERM; stop_session; exit $status' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    DISPLAY=:$(tr -d '\n' <"$state/display")
+    export DISPLAY KAV_WINE_SESSION="$build" KAV_WINE_SESSION_ALONE="$token"
+    "$@" 9>&-
+}
+
 case $cmd in
     run) run "$@" ;;
+    alone) alone "$@" ;;
     start)
         enter
         [ "$owner" = 0 ] || touch "$state/started"
@@ -150,5 +188,5 @@ case $cmd in
         lock
         stop_session
         ;;
-    *) echo "usage: $0 run|start|stop BUILD_DIR [--] [CMD...]" >&2; exit 2 ;;
+    *) echo "usage: $0 run|alone|start|stop BUILD_DIR [--] [CMD...]" >&2; exit 2 ;;
 esac

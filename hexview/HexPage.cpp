@@ -12,7 +12,7 @@ struct ByteTexts
 {
     // "%02X": the hex column of a byte, and a quarter of the offset column.
     char digits[256][2];
-    // The character column, where the code page has no lead bytes.
+    // The character column, where the code page blanks no byte of its own.
     char shown[256];
 };
 
@@ -66,9 +66,9 @@ void PutLine(char* pLine, const uint8_t* pBytes, uint32_t nLineStart, uint32_t n
 
 } // namespace
 
-HexLeadBytes LeadBytesFromRanges(const uint8_t* pRanges, std::size_t nCount)
+HexBlankBytes LeadBytesFromRanges(const uint8_t* pRanges, std::size_t nCount)
 {
-    HexLeadBytes leadBytes{};
+    HexBlankBytes leadBytes{};
     for (std::size_t i = 0; i + 1 < nCount && (pRanges[i] != 0 || pRanges[i + 1] != 0); i += 2)
         for (unsigned value = pRanges[i]; value <= pRanges[i + 1]; ++value)
             leadBytes[value] = true;
@@ -76,7 +76,7 @@ HexLeadBytes LeadBytesFromRanges(const uint8_t* pRanges, std::size_t nCount)
 }
 
 std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset,
-                                         const HexLeadBytes& leadBytes)
+                                         const HexBlankBytes& blankBytes)
 {
     if (pData == nullptr || nOffset > nSize)
         return std::nullopt;
@@ -86,13 +86,14 @@ std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, u
     // not even for a block that reaches the top of the 32-bit range.
     const uint32_t remaining = nSize - nOffset;
     const uint32_t lines = std::min(kHexPageLines, remaining / kHexLineBytes + (remaining % kHexLineBytes != 0));
-    // This call's character column: a blank for every lead byte. Chosen by a
-    // mask rather than a test, so that the compiler builds the table 16 bytes
-    // at a time; one lookup a byte then costs less than testing each flag.
+    // This call's character column: a blank for every byte of the table.
+    // Chosen by a mask rather than a test, so that the compiler builds the
+    // column 16 bytes at a time; one lookup a byte then costs less than
+    // testing each flag.
     ShownBytes shown;
     for (unsigned value = 0; value < 256; ++value)
     {
-        const uint8_t mask = static_cast<uint8_t>(-static_cast<uint8_t>(leadBytes[value])); // all ones for a lead byte
+        const uint8_t mask = static_cast<uint8_t>(-static_cast<uint8_t>(blankBytes[value])); // all ones for a blank
         shown[value] = static_cast<char>((static_cast<uint8_t>(kByteTexts.shown[value]) & ~mask) | (' ' & mask));
     }
     std::string page(lines * kHexLineLength, ' ');

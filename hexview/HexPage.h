@@ -34,19 +34,24 @@ constexpr bool IsPrintableByte(uint8_t byte)
     return byte >= 0x20 && byte != '"' && byte != '\'';
 }
 
-// One flag for each byte value: set for a lead byte of the system's ANSI
-// code page. The system pairs a lead byte with the byte after it, so shown
-// as itself it would swallow its neighbour or the line feed; it shows as a
-// blank instead. A single-byte code page has no flag set.
-using HexLeadBytes = std::array<bool, 256>;
-inline constexpr HexLeadBytes kNoLeadBytes{};
+// One flag for each byte value: set for a byte that the character column
+// shows as a blank although IsPrintableByte accepts it, because on the
+// system's ANSI code page it would not fill one cell of its own. A lead byte
+// pairs with the byte after it, so shown as itself it would swallow its
+// neighbour or the line feed; a non-spacing mark joins the cell before it; a
+// right-to-left character reorders the column; a byte without a character
+// of its own becomes whatever the system puts in its place, or nothing. The
+// Windows side builds the table from the code page; none is set where every
+// byte is a spacing, left-to-right character of its own.
+using HexBlankBytes = std::array<bool, 256>;
+inline constexpr HexBlankBytes kNoBlankBytes{};
 
 // The lead bytes of ranges as the system describes a code page's: pairs of
 // first and last byte, both included, up to a pair of zeros or nCount bytes.
-HexLeadBytes LeadBytesFromRanges(const uint8_t* pRanges, std::size_t nCount);
+HexBlankBytes LeadBytesFromRanges(const uint8_t* pRanges, std::size_t nCount);
 
 // The page that starts at nOffset of the nSize bytes at pData. No page
 // (std::nullopt) for a null pData or an offset past the end; the empty text
 // for an offset at the end. Reads nothing at or beyond nSize.
 std::optional<std::string> FormatHexPage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset,
-                                         const HexLeadBytes& leadBytes = kNoLeadBytes);
+                                         const HexBlankBytes& blankBytes = kNoBlankBytes);

@@ -1,6 +1,7 @@
 #include "memory/Capture.h"
 
 #include "memory/DebugPrivilege.h"
+#include "memory/GuardPage.h"
 #include "memory/HexValue.h"
 #include "memory/LastError.h"
 #include "memory/ProcessLabel.h"
@@ -54,11 +55,18 @@ CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const cha
         return block;
     }
 
+    // A range with a guard page fails as Windows' read of it would, without
+    // the read, which would leave the page unguarded in its process.
+    const bool bGuarded = RangeHoldsGuardPage(processId, base, size);
+    if (bGuarded)
+        ::SetLastError(kGuardPageReadError);
+
     SIZE_T cbRead = 0;
-    if (!pfnRead(process.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(base)), pData.get(), size, &cbRead))
+    if (bGuarded ||
+        !pfnRead(process.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(base)), pData.get(), size, &cbRead))
     {
-        // Nothing may run between the failed read and FormatLastError, or the
-        // text would describe some other call's error.
+        // Nothing may run between the failed read (or the refusal) and
+        // FormatLastError, or the text would describe some other call's error.
         char szText[kSystemTextSize];
         szText[0] = '\0';
         FormatLastError(szText);

@@ -39,6 +39,8 @@ protected:
 using ReadMemoryStep = BOOL(WINAPI*)(HANDLE hProcess, LPCVOID pBase, LPVOID pBuffer, SIZE_T nSize, SIZE_T* pcbRead);
 
 // Texts that do not parse end the capture silently: nothing written, nothing
-// opened, nothing allocated. Every other outcome is reported on `status`.
+// opened, nothing allocated. Every other outcome is reported on `status`. A
+// range that holds a guard page is never read, `pfnRead` not called: it fails
+// as Windows' read of it fails, and the page stays guarded (GuardPage.h).
 CapturedBlock CaptureMemory(const char* pszEntry, const char* pszBase, const char* pszSize, StatusOutput& status,
                             ReadMemoryStep pfnRead = &::ReadProcessMemory);

@@ -1,6 +1,5 @@
 #include "memory/DumpFile.h"
 
-#include "memory/ViewCopy.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -19,7 +18,7 @@ bool EndFileAt(HANDLE hFile, uint32_t nSize)
     return ::SetEndOfFile(hFile) != FALSE;
 }
 
-int CopyMemoryToFile(const void* pSource, uint32_t nSize, const char* pszFileName)
+int CopyMemoryToFile(const void* pSource, uint32_t nSize, const char* pszFileName, ViewCopyStep pfnCopy)
 {
     // No sharing: nobody else can open the file while it is being written.
     const FileHandle file(::CreateFileA(pszFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -38,7 +37,7 @@ int CopyMemoryToFile(const void* pSource, uint32_t nSize, const char* pszFileNam
     if (!view)
         return 0;
 
-    if (!CopyIntoView(view.get(), pSource, nSize))
+    if (!pfnCopy(view.get(), pSource, nSize))
         return 0;
     view.reset();
 

@@ -1,5 +1,6 @@
 #include "memory/MapViewer.h"
 
+#include "platform/ExactAnsi.h"
 #include "platform/Handle.h"
 #include "platform/PathText.h"
 #include "platform/SystemPaths.h"
@@ -64,10 +65,12 @@ std::string FolderOfFile(const std::string& path)
 
 std::string ReadSearchPath()
 {
-    // Read in UTF-16 and converted here: Wine 8's GetEnvironmentVariableA
-    // cuts a double-byte text at its length in UTF-16 characters. The text
-    // may grow between the two calls (another thread may set it): the
-    // second call then gives the size it needs now, and the read is retried.
+    // Read in UTF-16: Wine 8's GetEnvironmentVariableA cuts a double-byte
+    // text at its length in UTF-16 characters, and the ANSI form of an entry
+    // with a character the code page lacks would name a look-alike folder.
+    // The text may grow between the two calls (another thread may set it):
+    // the second call then gives the size it needs now, and the read is
+    // retried.
     std::vector<wchar_t> text;
     DWORD nLength = 0;
     for (DWORD nSize = ::GetEnvironmentVariableW(L"PATH", nullptr, 0); nSize > 0;)
@@ -78,12 +81,20 @@ std::string ReadSearchPath()
             break;
         nSize = nLength;
     }
-    if (nLength == 0)
-        return std::string();
-    const int nBytes =
-        ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(nLength), nullptr, 0, nullptr, nullptr);
-    std::string path(static_cast<size_t>(std::max(nBytes, 0)), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(nLength), path.data(), nBytes, nullptr, nullptr);
+
+    // Entry by entry: one without an exact ANSI form names no folder the
+    // search can look in, and is emptied; the others stay as they are.
+    const std::wstring_view wide(text.data(), nLength);
+    std::string path;
+    for (size_t nStart = 0; nStart < wide.size();)
+    {
+        const size_t nEnd = std::min(wide.find(L';', nStart), wide.size());
+        if (const std::optional<std::string> entry = ExactAnsi(wide.substr(nStart, nEnd - nStart)))
+            path += *entry;
+        if (nEnd < wide.size())
+            path += ';';
+        nStart = nEnd + 1;
+    }
     return path;
 }
 

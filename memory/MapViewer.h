@@ -27,8 +27,10 @@ ViewerPlaces PlacesOfThisProcess();
 // when the path has no separator.
 std::string FolderOfFile(const std::string& path);
 
-// This process's PATH, whole, however long and whatever its characters;
-// empty when it has none.
+// This process's PATH, whole, however long; empty when it has none. An entry
+// holding a character that the ANSI code page lacks is given empty, as the
+// ANSI form would be a look-alike ("Narzedzia" for "Narzędzia" on 1252),
+// the name of some other folder or of none.
 std::string ReadSearchPath();
 
 // The viewer's full path in the first place that holds it as a file: the

@@ -1,7 +1,39 @@
 #include "memory/ProcessList.h"
 
+#include "memory/ListedProcesses.h"
 #include "memory/ProcessLabel.h"
 #include "memory/ProcessSnapshot.h"
+
+// The label format reads a name as far as a process entry can hold one.
+static_assert(kMaxExeFileLength + 1 == sizeof(PROCESSENTRY32::szExeFile),
+              "a label's name is as long as a process entry's, less its terminator");
+
+namespace
+{
+
+// A snapshot as the list's rule walks it: the one entry record, prepared
+// once and overwritten by every step, read for its identifier and name.
+class SnapshotWalk final : public ProcessWalk
+{
+public:
+    explicit SnapshotWalk(const SnapshotSteps& steps) : m_snapshot(steps) { m_entry.dwSize = sizeof m_entry; }
+
+    bool First(ProcessRecord& record) override { return Read(m_snapshot.First(m_entry), record); }
+    bool Next(ProcessRecord& record) override { return Read(m_snapshot.Next(m_entry), record); }
+
+private:
+    bool Read(bool bFound, ProcessRecord& record) const
+    {
+        if (bFound)
+            record = {m_entry.th32ProcessID, m_entry.szExeFile};
+        return bFound;
+    }
+
+    ProcessSnapshot m_snapshot;
+    PROCESSENTRY32 m_entry = {};
+};
+
+} // namespace
 
 void FillProcessList(CComboBox& list)
 {
@@ -13,15 +45,10 @@ void FillProcessList(CComboBox& list, const SnapshotSteps& steps)
     // Also empties the edit field and leaves nothing selected.
     list.ResetContent();
 
-    ProcessSnapshot snapshot(steps);
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (bool bFound = snapshot.First(entry); bFound; bFound = snapshot.Next(entry))
-    {
-        // Unsorted, so the entries keep the snapshot's order.
-        const std::string label = FormatProcessLabel(entry.th32ProcessID, entry.szExeFile);
+    SnapshotWalk walk(steps);
+    // Unsorted, so the entries keep the snapshot's order.
+    for (const std::string& label : ListedProcessLabels(walk))
         list.AddString(label.c_str());
-    }
 }
 
 std::string SelectedProcessLabel(const CComboBox& list)

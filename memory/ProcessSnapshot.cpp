@@ -9,19 +9,10 @@ ProcessSnapshot::ProcessSnapshot(const SnapshotSteps& steps)
 
 bool ProcessSnapshot::First(PROCESSENTRY32& entry)
 {
-    return SkipIdle(m_steps.pfnFirst(m_hSnapshot.get(), &entry), entry);
+    return m_steps.pfnFirst(m_hSnapshot.get(), &entry) != FALSE;
 }
 
 bool ProcessSnapshot::Next(PROCESSENTRY32& entry)
 {
-    return SkipIdle(m_steps.pfnNext(m_hSnapshot.get(), &entry), entry);
-}
-
-// Identifier 0 is the system's idle pseudo-process, which no command can
-// open; wherever it stands, and however many there are, it is stepped over.
-bool ProcessSnapshot::SkipIdle(BOOL bFound, PROCESSENTRY32& entry)
-{
-    while (bFound && entry.th32ProcessID == 0)
-        bFound = m_steps.pfnNext(m_hSnapshot.get(), &entry);
-    return bFound != FALSE;
+    return m_steps.pfnNext(m_hSnapshot.get(), &entry) != FALSE;
 }

@@ -2,7 +2,8 @@
 //
 // To use: construct it (that takes the snapshot), call First and then Next
 // with one entry record until they give false; the snapshot is closed when
-// the object goes. Entries with process identifier 0 are never given.
+// the object goes. Every entry is given, identifier 0 included: which of them
+// the process list shows is its own rule (ListedProcesses.h).
 #pragma once
 
 #include "platform/Handle.h"
@@ -15,8 +16,9 @@
 static_assert(sizeof(PROCESSENTRY32) == 296, "PROCESSENTRY32 must be the 32-bit ANSI record");
 
 // The calls a snapshot is taken and walked with. The program always uses the
-// system's. Windows lists its idle process as identifier 0 but Wine lists no
-// such entry, so tests hand in sequences of their own to see it skipped.
+// system's. Tests hand in sequences of their own, to see that the list's fill
+// takes the steps in the system's order on the record it prepared, and
+// closes the snapshot it took.
 struct SnapshotSteps
 {
     HANDLE(WINAPI* pfnCreate)(DWORD dwFlags, DWORD dwProcessId);
@@ -37,14 +39,12 @@ public:
     ProcessSnapshot(const ProcessSnapshot&) = delete;
     ProcessSnapshot& operator=(const ProcessSnapshot&) = delete;
 
-    // True with the first (then the next) entry whose identifier is not 0 in
-    // `entry`; false once the snapshot is exhausted, or when there is none.
+    // True with the first (then the next) entry in `entry`; false once the
+    // snapshot is exhausted, or when there is none.
     bool First(PROCESSENTRY32& entry);
     bool Next(PROCESSENTRY32& entry);
 
 private:
-    bool SkipIdle(BOOL bFound, PROCESSENTRY32& entry);
-
     const SnapshotSteps& m_steps;
     SnapshotHandle m_hSnapshot;
 };

@@ -98,7 +98,6 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const
 
 void CWinApp::OnHelp()
 {
-    ++m_nOnHelpCalls;
 }
 
 int RunApplication(HINSTANCE hInstance)

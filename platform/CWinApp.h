@@ -41,9 +41,6 @@ public:
 
     // Help for F1; there is no help file, so it shows nothing.
     void OnHelp();
-    // A test hook, the framework's only one: help shows nothing and changes
-    // nothing, so this count is all that tells that F1 reached OnHelp.
-    unsigned m_nOnHelpCalls = 0;
 
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;

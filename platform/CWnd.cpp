@@ -183,9 +183,12 @@ void CWnd::Detach()
     // Only a window this object subclassed is given back: a control that
     // DDX_Control merely bound keeps its procedure. A window that outlives
     // its object must not call into freed memory.
+    // A window that another object took over stays with that object,
+    // procedure and entry.
     if (m_pfnSuper != nullptr && m_hWnd != nullptr)
     {
-        if (::IsWindow(m_hWnd))
+        const CWnd* pHolder = FromHandle(m_hWnd);
+        if ((pHolder == nullptr || pHolder == this) && ::IsWindow(m_hWnd))
             ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         WindowMap::Remove(m_hWnd, this);
     }
@@ -203,11 +206,21 @@ bool CWnd::SubclassWindow(HWND hWnd)
         m_postedNotificationFilter = FilterPostedNotifications(dwThreadId);
     if (!m_postedNotificationFilter)
         return false;
+    // A window that an object of this thread holds already runs our
+    // procedure: replacing it again would make Default call itself, so the
+    // newcomer takes the holder's place and the procedure beneath it.
+    const CWnd* pHolder = FromHandle(hWnd);
     // Entered first: the window's next message already looks for its object.
     if (!WindowMap::Add(hWnd, this))
     {
         m_postedNotificationFilter.reset();
         return false;
+    }
+    if (pHolder != nullptr)
+    {
+        m_pfnSuper = pHolder->m_pfnSuper;
+        m_hWnd = hWnd;
+        return true;
     }
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));

@@ -1,6 +1,7 @@
-// The paths the system names for this process, each whole or not at all: one
-// that does not fit MAX_PATH is given as the empty text, since a path cut off
-// names some other file, or none.
+// The paths the system names for this process, in the ANSI code page, each
+// whole and exact or not at all: one that does not fit MAX_PATH, or that holds
+// a character the code page lacks, is given as the empty text, since a path
+// cut off or spelt with a look-alike names some other file, or none.
 #pragma once
 
 #include <string>

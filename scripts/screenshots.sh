@@ -5,27 +5,37 @@
 #   scripts/screenshots.sh [BUILD_DIR]     (default: build/mingw)
 #
 # Needs xdotool and ImageMagick's import, which the build and the tests do
-# not. Runs in the build tree's Wine session (cmake/wine-session.sh run): an
+# not. Runs in a Wine session of its own (cmake/wine-session.sh alone): an
 # Xvfb display without a window manager, so Wine draws the window frames
-# itself. The about box is opened as a user opens it: a click on the window's
-# icon opens the system menu, and its last item is chosen with the keyboard.
-# The hex view is that of scripts/HexViewShot.cpp, over the tests' target
-# process, whose image sits at 0x00400000.
+# itself. It types real keys into whatever has the focus there, so it never
+# joins a session it did not start (a test run's, make run's): it refuses
+# while one runs, and a run that comes meanwhile waits for it to end. It
+# knows its own session by the token that the session hands its command and
+# keeps in the build tree's wine/alone while it lasts. The about box is
+# opened as a user opens it: a click on the window's icon opens the system
+# menu, and its last item is chosen with the keyboard. The hex view is that
+# of tests/helpers/HexViewShot.cpp, over the tests' target process, whose
+# image sits at 0x00400000.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/mingw}" && pwd)
 exe=$build/app/Kavoster.exe
-shot=$build/scripts/hex_view_shot.exe
+shot=$build/tests/helpers/kav_hex_view_shot.exe
 out=$root/docs
 
-if [ "${KAV_WINE_SESSION:-}" != "$build" ]; then
+own_session() {
+    [ -n "${KAV_WINE_SESSION_ALONE:-}" ] && [ "${KAV_WINE_SESSION:-}" = "$build" ] &&
+        [ "$(cat "$build/wine/alone" 2>/dev/null)" = "$KAV_WINE_SESSION_ALONE" ]
+}
+
+if ! own_session; then
     [ -f "$exe" ] || { echo "screenshots: no $exe; run make build first" >&2; exit 2; }
     for tool in xdotool import; do
         command -v $tool >/dev/null || { echo "screenshots: $tool is missing (xdotool, imagemagick)" >&2; exit 2; }
     done
-    cmake --build "$build" --target hex_view_shot
-    exec "$root/cmake/wine-session.sh" run "$build" -- "$root/scripts/screenshots.sh" "$build"
+    cmake --build "$build" --target kav_hex_view_shot
+    exec "$root/cmake/wine-session.sh" alone "$build" -- "$root/scripts/screenshots.sh" "$build"
 fi
 
 pid=
@@ -46,13 +56,17 @@ wait_window() {
     done
 }
 
-# Escape twice through the keyboard, to the window with the focus: a key sent
-# to a given window fails once the press has closed it, before the release
-# arrives. Then the program's end, at most 10 s.
-close_two() {
-    xdotool key Escape
-    sleep 0.5
-    xdotool key Escape
+# Escape N times through the keyboard, to the window with the focus: a key
+# sent to a given window fails once the press has closed it, before the
+# release arrives. Then the program's end, at most 10 s.
+close_with_escapes() {
+    n=$1
+    shift
+    while [ "$n" -gt 0 ]; do
+        xdotool key Escape
+        sleep 0.5
+        n=$((n - 1))
+    done
     i=0
     while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
     ! kill -0 "$pid" 2>/dev/null || { echo "screenshots: $1 did not end" >&2; exit 1; }
@@ -69,19 +83,22 @@ import -window "$main" "$out/main-dialog.png"
 # The system menu pops up under the icon at the left of the caption.
 xdotool mousemove --window "$main" 10 10 click 1
 sleep 1
-import -window root -crop "$(xdotool getwindowgeometry --shell "$main" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END {printf "640x400+%d+%d", x, y}')" "$out/system-menu.png"
+crop=$(xdotool getwindowgeometry --shell "$main" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END { if (x == "" || y == "") exit 1; printf "640x400+%d+%d", x, y }') ||
+    { echo "screenshots: xdotool gave no position for the main dialog" >&2; exit 1; }
+import -window root -crop "$crop" "$out/system-menu.png"
 xdotool key Up Return
 about=$(wait_window '^About Kavoster$')
 sleep 1
 import -window "$about" "$out/about-box.png"
-close_two Kavoster.exe
+close_with_escapes 2 Kavoster.exe
 
 wine "$shot" 60 &
 pid=$!
 view=$(wait_window ' Base address: 0x00400000$')
 sleep 1
 import -window "$view" "$out/hex-view.png"
-close_two hex_view_shot.exe
+# The view's Escape ends the main dialog under it too.
+close_with_escapes 1 kav_hex_view_shot.exe
 
 echo "saved $out/main-dialog.png $out/system-menu.png $out/about-box.png $out/hex-view.png"

@@ -1,6 +1,7 @@
 #include "ui/HexViewDialog.h"
 
 #include "hexview/HexPage.h"
+#include "ui/HexViewBlankBytes.h"
 
 #include <commctrl.h>
 
@@ -26,16 +27,6 @@ uint32_t StepForward(uint32_t nOffset, uint32_t nStep, uint32_t nSize)
     if (nNext < nOffset || nNext >= nSize)
         return nSize < kHexLineBytes ? 0 : nSize - kHexLineBytes;
     return nNext;
-}
-
-// The lead bytes of the system's ANSI code page: none on a single-byte code
-// page, or when the system does not describe it.
-HexLeadBytes AnsiLeadBytes()
-{
-    CPINFO info{};
-    if (!::GetCPInfo(CP_ACP, &info))
-        return kNoLeadBytes;
-    return LeadBytesFromRanges(info.LeadByte, sizeof info.LeadByte);
 }
 
 } // namespace
@@ -96,9 +87,7 @@ void HexViewDialog::OnSpinDeltaPos(NMHDR* pNMHDR, LRESULT* pResult)
 
 void HexViewDialog::RenderPage()
 {
-    // The ANSI code page is the process's for its whole life.
-    static const HexLeadBytes kLeadBytes = AnsiLeadBytes();
     // No page (no block, or an offset past its end): the control keeps its text.
-    if (const std::optional<std::string> page = FormatHexPage(m_pData, m_nSize, m_nOffset, kLeadBytes))
+    if (const std::optional<std::string> page = FormatHexPage(m_pData, m_nSize, m_nOffset, AnsiBlankBytes()))
         SetDlgItemText(IDC_HEXTEXT, page->c_str());
 }

@@ -17,8 +17,9 @@ struct ModuleVersion
     ModuleVersion();
 
     // TRUE when m_szPath holds the executable's whole path. A path too long
-    // for the buffer counts as none (m_szPath empty): a cut-off path names
-    // some other file, or none.
+    // for the buffer, or with a character the ANSI code page lacks, counts as
+    // none (m_szPath empty): a cut-off path, or one spelt with a look-alike,
+    // names some other file, or none.
     BOOL ReadModulePath();
 
     // Reads the file version of the file named by m_szPath into the version
@@ -26,6 +27,9 @@ struct ModuleVersion
     BOOL ReadFileVersion();
 };
 
+// The buffer of a version label, its terminator included.
+inline constexpr size_t kVersionLabelLength = 64;
+
 // "Kavoster v. 1.1.0.2": the four 16-bit numbers of the two version words in
 // decimal, most significant first. The longest label, four times 65535, fits.
-void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[64]);
+void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[kVersionLabelLength]);

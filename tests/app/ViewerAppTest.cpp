@@ -1,5 +1,5 @@
-// The application object in-process: it is the one application, F1 in its
-// main dialog reaches the framework's help, and InitInstance runs the main
+// The application object in-process: it is the one application, its map
+// hands F1's command to the framework's help, and InitInstance runs the main
 // dialog as the main window to its end and always gives FALSE.
 #include <gtest/gtest.h>
 
@@ -23,28 +23,19 @@ TEST(ViewerApp, IsTheApplicationNamedAfterItsExecutable)
     EXPECT_EQ(shown.caption, "app_tests");
 }
 
-TEST(ViewerApp, F1InTheRunningMainDialogReachesTheFrameworksHelpOnce)
+// F1 in a framework dialog becomes the command ID_HELP, which goes on to the
+// application's map when the dialog's own map does not list it; the framework's
+// tests type it with an application that counts the calls (MessageMapTest).
+// Here, the program's part: the main dialog leaves the command to the
+// application, whose map hands it to the framework's help.
+TEST(ViewerApp, F1InTheMainDialogReachesTheFrameworksHelpThroughTheApplicationsMap)
 {
-    const unsigned nBefore = g_app.m_nOnHelpCalls;
-    unsigned nAfterF1 = nBefore;
-    HWND hMain = nullptr;
-    DialogSteps steps;
-    steps.Until([&] { return g_app.m_pMainWnd && ::IsWindowVisible(g_app.m_pMainWnd->m_hWnd); })
-        .Then([&] {
-            hMain = g_app.m_pMainWnd->m_hWnd;
-            ::SetForegroundWindow(hMain);
-            ::SetFocus(::GetDlgItem(hMain, IDC_BASE));
-        })
-        .Until([&] { return TakesTypedKeys(::GetDlgItem(hMain, IDC_BASE)); })
-        .Then([] { TypeKey(VK_F1); })
-        .Then([&] {
-            nAfterF1 = g_app.m_nOnHelpCalls;
-            ::PostMessageA(hMain, WM_CLOSE, 0, 0);
-        })
-        .Otherwise([] { EndAllDialogs(-7); });
-    EXPECT_EQ(g_app.InitInstance(), FALSE);
-    EXPECT_TRUE(steps.Finished());
-    EXPECT_EQ(nAfterF1 - nBefore, 1u) << "calls of CWinApp::OnHelp for one F1";
+    const MessageMapEntry* pEntry = g_app.FindMessageEntry(WM_COMMAND, 0, ID_HELP);
+    ASSERT_NE(pEntry, nullptr) << "the application's map lists no ID_HELP";
+    EXPECT_EQ(pEntry->pfnThunk, &messagemap_detail::Command<&CWinApp::OnHelp>) << "ID_HELP goes elsewhere than OnHelp";
+    const MainDialog main;
+    EXPECT_EQ(main.FindMessageEntry(WM_COMMAND, 0, ID_HELP), nullptr)
+        << "the main dialog keeps ID_HELP from the application";
 }
 
 TEST(ViewerApp, InitInstanceRunsTheMainDialogAsTheMainWindowAndGivesFalse)

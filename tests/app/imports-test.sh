@@ -14,8 +14,7 @@
 # runtime (MSYS2's links winpthreads, which imports Vista's GetTickCount64)
 # is checked for its DLLs only.
 set -eu
-# objdump's words are read below: in English, whatever the host's language.
-export LC_ALL=C
+. "$(dirname "$0")/../helpers/objdump-listing.sh"
 objdump=$1
 exe=$2
 dlls_only=${3:-}
@@ -49,14 +48,14 @@ AddVectoredExceptionHandler CloseHandle CreateEventA CreateEventW CreateFileA Cr
 CreateFileMappingA CreateFileMappingW CreateProcessA CreateProcessW CreateSemaphoreA
 CreateSemaphoreW CreateThread CreateToolhelp32Snapshot DeleteCriticalSection DeleteFileA
 DuplicateHandle EnterCriticalSection ExitProcess FindResourceA FindResourceExA FindResourceW
-FlushViewOfFile FormatMessageA FormatMessageW FreeLibrary GetCommandLineA GetCPInfo GetCurrentDirectoryA
+FlushViewOfFile FormatMessageA FormatMessageW FreeLibrary GetACP GetCommandLineA GetCPInfo GetCurrentDirectoryA
 GetCurrentProcess GetCurrentProcessId GetCurrentThread GetCurrentThreadId
 GetEnvironmentVariableA GetEnvironmentVariableW GetExitCodeProcess GetFileAttributesA GetFileSize GetFileType
 GetHandleInformation GetLastError GetModuleFileNameA GetModuleFileNameW GetModuleHandleA
 GetModuleHandleExA GetModuleHandleW GetProcAddress GetProcessAffinityMask GetProcessHeap
-GetStartupInfoA GetStartupInfoW GetStdHandle GetSystemDirectoryA GetSystemInfo
+GetStartupInfoA GetStartupInfoW GetStdHandle GetStringTypeW GetSystemDirectoryA GetSystemDirectoryW GetSystemInfo
 GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount GetVersionExA
-GetWindowsDirectoryA HeapAlloc HeapFree HeapReAlloc InitializeCriticalSection
+GetWindowsDirectoryA GetWindowsDirectoryW HeapAlloc HeapFree HeapReAlloc InitializeCriticalSection
 InitializeCriticalSectionAndSpinCount IsDBCSLeadByte IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection
 LoadLibraryA LoadLibraryExA LoadLibraryW LoadResource LocalAlloc LocalFree LockResource
 MapViewOfFile MultiByteToWideChar OpenProcess OutputDebugStringA Process32First Process32Next
@@ -65,16 +64,17 @@ ReleaseSemaphore RemoveVectoredExceptionHandler ResetEvent ResumeThread SetEndOf
 SetFilePointer SetLastError SetProcessAffinityMask SetThreadContext SetThreadPriority
 SetUnhandledExceptionFilter SizeofResource Sleep SuspendThread TerminateProcess TlsAlloc TlsFree
 TlsGetValue TlsSetValue TryEnterCriticalSection UnhandledExceptionFilter UnmapViewOfFile
-VirtualAlloc VirtualFree VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject
-WideCharToMultiByte WriteFile lstrcmpiA lstrlenA
+VirtualAlloc VirtualFree VirtualProtect VirtualQuery VirtualQueryEx WaitForMultipleObjects
+WaitForSingleObject WideCharToMultiByte WriteFile lstrcmpiA lstrlenA
 
 [msvcrt.dll]
 __getmainargs __initenv __mb_cur_max __p__acmdln __p__commode __p__environ __p__fmode
 __set_app_type __setusermatherr __wgetmainargs _amsg_exit _beginthreadex _cexit _close
-_endthreadex _errno _initterm _iob _lock _onexit _read _setjmp3 _strdup _ultoa _unlock
-_vsnprintf _write abort atexit atoi calloc exit fflush fprintf fputc fputs free fwrite
-localeconv longjmp malloc memchr memcmp memcpy memmove memset printf realloc setlocale signal
-sprintf sscanf strchr strcmp strcpy strerror strlen strncmp strncpy strtoul vfprintf wcslen
+_endthreadex _errno _initterm _iob _ismbblead _lock _onexit _read _setjmp3 _strdup _ultoa
+_unlock _vsnprintf _write abort atexit atoi calloc exit fflush fprintf fputc fputs free
+fwrite getenv localeconv longjmp malloc memchr memcmp memcpy memmove memset printf realloc
+setlocale signal sprintf sscanf strchr strcmp strcpy strerror strlen strncmp strncpy
+strtoul vfprintf wcslen
 
 [user32.dll]
 AppendMenuA AppendMenuW BeginPaint CallNextHookEx CallWindowProcA CallWindowProcW ClientToScreen
@@ -100,18 +100,13 @@ EOF
 }
 
 list=$(mktemp)
+listing=$(mktemp)
 imports=$(mktemp)
-trap 'rm -f "$list" "$imports"' EXIT
+trap 'rm -f "$list" "$listing" "$imports"' EXIT
 # One "dll function" a line.
 xp_exports | awk '/^\[/ { dll = substr($0, 2, length($0) - 2); next } { for (i = 1; i <= NF; i++) print dll, $i }' >"$list"
-# The import tables as objdump prints them: a "DLL Name:" line, then one
-# line per function, "<tab>vma<tab>hint name", or "<none>" for a function
-# imported by its ordinal.
-"$objdump" -p "$exe" | awk '
-    /^[[:space:]]*DLL Name: / { dll = tolower($3); print dll, "-"; next }
-    /^[^[:space:]]/ { dll = "" }
-    dll != "" && /^\t[0-9a-f]+\t/ { print dll, ($3 == "<none>" ? "#" $2 : $3) }' >"$imports"
-[ -s "$imports" ] || { echo "no imports found in $exe"; exit 1; }
+objdump_listing "$listing" "$objdump" -p "$exe"
+import_rows "$listing" >"$imports" || { echo "cannot read the imports of $exe from $objdump's listing"; exit 1; }
 
 status=0
 count=0

@@ -55,7 +55,8 @@ public:
         case 5: return Dump(HexText(kPatternBase), "0xFFFFFFFF", m_folder.File("soak.bin"), kOutOfMemory);
         case 6: return AboutBox();
         case 7:
-            return Dump(HexText(kGuardedBase), HexText(kGuardedSize), m_folder.File("soak.bin"), m_strAcrossNoAccess);
+            return Dump(HexText(kNoAccessBlockBase), HexText(kNoAccessBlockSize), m_folder.File("soak.bin"),
+                        m_strAcrossNoAccess);
         case 8: return Dump(HexText(kPatternBase), "0x0", m_folder.File("soak.bin"), kWriteFailed);
         default: return RefusedBase();
         }
@@ -152,7 +153,8 @@ private:
         ReadErrorStatus(ReadDirectly(m_target.Id(), 0x5000F800, 0x1000).m_dwError);
     // Wine reads through the no-access page, Windows does not: the status is
     // what the system's own read of the range gives.
-    const std::string m_strAcrossNoAccess = DumpStatusOf(ReadDirectly(m_target.Id(), kGuardedBase, kGuardedSize));
+    const std::string m_strAcrossNoAccess =
+        DumpStatusOf(ReadDirectly(m_target.Id(), kNoAccessBlockBase, kNoAccessBlockSize));
 };
 
 struct Figures

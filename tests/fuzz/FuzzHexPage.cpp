@@ -1,11 +1,12 @@
 // FormatHexPage on a block that is an exactly-sized copy of the input past
-// its first two bytes, which give the page's offset, with no lead bytes,
-// with the lead bytes of code page 932 and with every byte from 0x80 a lead
-// byte. Every line of the page is checked column by column.
+// its first two bytes, which give the page's offset, held to the page's
+// reference (HexPageReference.h) with no blank bytes, with the lead bytes of
+// code page 932, with every byte from 0x80 blank and with the table of each
+// code page the tests state. A difference names its line and column.
 
+#include "HexPageReference.h"
 #include "hexview/HexPage.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
+
+using hex_page_reference::ColumnOf;
+using hex_page_reference::ReferencePage;
 
 [[noreturn]] void Fail(const char* pszWhat, std::size_t line, const std::string& page)
 {
@@ -23,10 +28,11 @@ namespace
     std::abort();
 }
 
-void Check(const uint8_t* block, uint32_t blockSize, uint32_t offset, const HexLeadBytes& leadBytes)
+void Check(const uint8_t* block, uint32_t blockSize, uint32_t offset, const HexBlankBytes& blankBytes)
 {
-    const std::optional<std::string> page = FormatHexPage(block, blockSize, offset, leadBytes);
-    if (offset > blockSize)
+    const std::optional<std::string> page = FormatHexPage(block, blockSize, offset, blankBytes);
+    const std::optional<std::string> reference = ReferencePage(block, blockSize, offset, blankBytes);
+    if (!reference)
     {
         if (page)
             Fail("page past the end", 0, *page);
@@ -34,49 +40,24 @@ void Check(const uint8_t* block, uint32_t blockSize, uint32_t offset, const HexL
     }
     if (!page)
         Fail("no page", 0, std::string());
-
-    const uint32_t rest = blockSize - offset;
-    const std::size_t lines = std::min<std::size_t>(kHexPageLines, (rest + kHexLineBytes - 1) / kHexLineBytes);
-    if (page->size() != lines * kHexLineLength)
-        Fail("wrong length", lines, *page);
-    for (std::size_t k = 0; k < lines; ++k)
-    {
-        const char* pLine = page->data() + k * kHexLineLength;
-        const uint32_t start = offset + static_cast<uint32_t>(k * kHexLineBytes);
-        const uint32_t count = std::min<uint32_t>(kHexLineBytes, blockSize - start);
-        char expected[kHexLineLength + 1];
-        std::snprintf(expected, sizeof expected, "%08X:", start);
-        if (std::memcmp(pLine, expected, kHexOffsetColumn) != 0)
-            Fail("offset column", k, *page);
-        for (uint32_t i = 0; i < kHexLineBytes; ++i)
-        {
-            const uint8_t byte = block[start + (i < count ? i : 0)];
-            if (i < count)
-                std::snprintf(expected, sizeof expected, " %02X", byte);
-            else
-                std::memcpy(expected, "   ", 4);
-            if (std::memcmp(pLine + kHexOffsetColumn + i * kHexByteColumn, expected, kHexByteColumn) != 0)
-                Fail("hex column", k, *page);
-            const char shown = i < count && IsPrintableByte(byte) && !leadBytes[byte] ? static_cast<char>(byte) : ' ';
-            if (pLine[kHexCharsStart + i] != shown)
-                Fail("character column", k, *page);
-        }
-        if (pLine[kHexCharsStart - 1] != '|' || pLine[kHexLineLength - 1] != '\n')
-            Fail("separator or line feed", k, *page);
-    }
+    if (page->size() != reference->size())
+        Fail("wrong length", reference->size() / kHexLineLength, *page);
+    for (std::size_t i = 0; i < page->size(); ++i)
+        if ((*page)[i] != (*reference)[i])
+            Fail(ColumnOf(i), i / kHexLineLength, *page);
 }
 
-HexLeadBytes EveryHighByte()
+std::vector<HexBlankBytes> Tables()
 {
-    HexLeadBytes leadBytes{};
-    for (unsigned value = 0x80; value < 0x100; ++value)
-        leadBytes[value] = true;
-    return leadBytes;
+    std::vector<HexBlankBytes> tables = {
+        kNoBlankBytes, LeadBytesFromRanges(hex_page_reference::kRanges932, sizeof hex_page_reference::kRanges932),
+        hex_page_reference::kEveryHighByte};
+    for (const auto& stated : hex_page_reference::kCodePageBlanks)
+        tables.push_back(stated.blankBytes);
+    return tables;
 }
 
-constexpr uint8_t kRanges932[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
-const HexLeadBytes kLeadBytesTables[] = {kNoLeadBytes, LeadBytesFromRanges(kRanges932, sizeof kRanges932),
-                                         EveryHighByte()};
+const std::vector<HexBlankBytes> kTables = Tables();
 
 } // namespace
 
@@ -89,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // new[] of 0 bytes still gives a pointer, as the capture's buffer does.
     const auto block = std::make_unique<uint8_t[]>(blockSize);
     std::memcpy(block.get(), data + 2, blockSize);
-    for (const HexLeadBytes& leadBytes : kLeadBytesTables)
-        Check(block.get(), blockSize, offset, leadBytes);
+    for (const HexBlankBytes& blankBytes : kTables)
+        Check(block.get(), blockSize, offset, blankBytes);
     return 0;
 }

@@ -1,5 +1,5 @@
 // ParseHexValue on arbitrary text, held to glibc's "0x%08X" scan (with the
-// one known difference, an inner radix prefix, taken out as in the tests).
+// one known difference, an inner radix prefix, taken out: ScanfTexts.h).
 
 #include "ScanfTexts.h"
 #include "memory/HexValue.h"
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -27,13 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         std::abort();
     }
 
-    unsigned int reference = 0;
-    const int assigned = scanf_texts::HasInnerRadixPrefix(text.get()) ? std::sscanf(text.get(), "0x%10X", &reference)
-                                                                      : std::sscanf(text.get(), "0x%08X", &reference);
-    if (accepted != (assigned == 1) || (accepted && value != reference))
+    // The text up to its first NUL, as both readers see it.
+    const std::optional<uint32_t> reference = scanf_texts::ScanReference(text.get());
+    if (accepted != reference.has_value() || (accepted && value != *reference))
     {
-        std::fprintf(stderr, "ours %s 0x%08X, glibc %d 0x%08X\n", accepted ? "accepted" : "refused", value, assigned,
-                     reference);
+        std::fprintf(stderr, "ours %s 0x%08X, glibc %s 0x%08X\n", accepted ? "accepted" : "refused", value,
+                     reference ? "accepted" : "refused", reference.value_or(0));
         std::abort();
     }
     return 0;

@@ -16,7 +16,9 @@ inline bool IsDoubleByteCodePage()
 }
 
 // A UTF-16 text in the ANSI code page, as the system gives it to an ANSI
-// caller: what the code page lacks comes out as its default character.
+// caller: a character the code page lacks comes out as its best fit, a
+// look-alike ("e" for "ę" on 1252), where the code page has one, else as its
+// default character.
 inline std::string InAnsi(const std::wstring& wide)
 {
     if (wide.empty())
@@ -28,14 +30,20 @@ inline std::string InAnsi(const std::wstring& wide)
     return text;
 }
 
+// An ANSI text in UTF-16, as the system reads it from an ANSI caller.
+inline std::wstring InWide(const std::string& text)
+{
+    if (text.empty())
+        return std::wstring();
+    const int cchWide = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(cchWide), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), cchWide);
+    return wide;
+}
+
 // `text` turned into UTF-16 and back with the ANSI code page, as a Unicode
 // window keeps and gives it.
 inline std::string AnsiRoundTrip(const std::string& text)
 {
-    if (text.empty())
-        return text;
-    const int cchWide = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(cchWide), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), cchWide);
-    return InAnsi(wide);
+    return InAnsi(InWide(text));
 }

@@ -22,6 +22,10 @@ struct StartedProcess
 // null and `failure` says "cannot start COMMAND LINE, error N".
 StartedProcess StartProcess(const std::string& commandLine, const std::string& folder, std::string& failure);
 
+// The same for a command line in UTF-16, as for a program whose path the
+// ANSI code page cannot spell.
+StartedProcess StartProcess(const std::wstring& commandLine, const std::string& folder, std::string& failure);
+
 // Waits dwWaitMs (0: not at all) for the process to end, ends it with
 // nExitCode when it has not, and waits for that, bounded. False when it had
 // to be ended.

@@ -26,16 +26,17 @@ inline std::string WineDevices()
 
 // A drive letter whose root is an empty folder of its own while the owner
 // lives: on Wine a folder in the prefix's dosdevices, on Windows a SUBST
-// drive (DefineDosDevice) of a temporary folder. Whoever puts files there
+// drive (DefineDosDevice) of a temporary folder. The first free letter from
+// chFirst to chLast, none when all are taken. Whoever puts files there
 // removes them.
 class DriveRoot
 {
 public:
-    DriveRoot()
+    explicit DriveRoot(char chFirst = 'K', char chLast = 'Y')
     {
         const DWORD dwDrives = ::GetLogicalDrives();
         const std::string wineDevices = WineDevices();
-        for (char chLetter = 'K'; chLetter <= 'Y' && m_strRoot.empty(); ++chLetter)
+        for (char chLetter = chFirst; chLetter <= chLast && m_strRoot.empty(); ++chLetter)
         {
             if ((dwDrives & (1u << (chLetter - 'A'))) != 0)
                 continue;

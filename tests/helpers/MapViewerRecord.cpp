@@ -3,6 +3,9 @@
 #include "HelperPath.h"
 #include "TestFiles.h"
 
+#include <cstdio>
+#include <cstring>
+
 std::string MapViewerStandInPath()
 {
     return WindowsPath(KAV_VMMAP_STANDIN);
@@ -37,8 +40,33 @@ std::optional<std::string> RecordedViewerPath(const std::string& record)
     return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<std::string> RecordedHandleProbe(const std::string& record)
+{
+    const std::optional<Bytes> bytes = ReadWholeFile(record + kMapViewerHandleSuffix);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+InheritableProbe::InheritableProbe()
+{
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    m_mapping.reset(
+        ::CreateFileMappingA(INVALID_HANDLE_VALUE, &inherited, PAGE_READWRITE, 0, sizeof kInheritedMarker, nullptr));
+    const MappedView view(m_mapping ? ::MapViewOfFile(m_mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof kInheritedMarker)
+                                    : nullptr);
+    if (!view)
+        return;
+    std::memcpy(view.get(), kInheritedMarker, sizeof kInheritedMarker);
+    char szValue[16];
+    std::snprintf(szValue, sizeof szValue, "%lx",
+                  static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(m_mapping.get())));
+    m_announced.emplace(kMapViewerProbeVariable, szValue);
+}
+
 void ForgetRecord(const std::string& record)
 {
+    ::DeleteFileA((record + kMapViewerHandleSuffix).c_str());
     ::DeleteFileA(record.c_str());
     ::DeleteFileA((record + kMapViewerIdSuffix).c_str());
     ::DeleteFileA((record + kMapViewerPathSuffix).c_str());

@@ -2,7 +2,9 @@
 // Kavoster looks for it, and the command line it records read back.
 #pragma once
 
+#include "ScopedSettings.h"
 #include "Waits.h"
+#include "platform/Handle.h"
 
 #include <windows.h>
 
@@ -21,6 +23,13 @@ constexpr char kMapViewerPathSuffix[] = ".path";
 // kMaxStayMs; unset, it ends at once.
 constexpr char kMapViewerStayVariable[] = "KAV_VMMAP_STAY_MS";
 constexpr unsigned long kMaxStayMs = 30000;
+// A handle value, in hexadecimal, that the starting test holds open and
+// inheritable, to a mapping that begins with kInheritedMarker. Beside the
+// record the stand-in notes whether that value names such a mapping in its
+// own process: "inherited", "not inherited", or "no probe" when unset.
+constexpr char kMapViewerProbeVariable[] = "KAV_VMMAP_PROBE";
+constexpr char kMapViewerHandleSuffix[] = ".handle";
+constexpr char kInheritedMarker[] = "a handle of the test that started this viewer";
 
 // The stand-in as the build left it: in a folder of its own, so that the
 // system never finds it beside a test's exe.
@@ -41,6 +50,24 @@ std::optional<DWORD> RecordedViewerId(const std::string& record);
 // The path of the stand-in copy that wrote `record`, as it ran; nullopt when
 // there is no such record.
 std::optional<std::string> RecordedViewerPath(const std::string& record);
+
+// What the stand-in that wrote `record` found of the probe's handle;
+// nullopt when there is no such record.
+std::optional<std::string> RecordedHandleProbe(const std::string& record);
+
+// A mapping that holds kInheritedMarker, through a handle that every program
+// this process starts with inheritance would get; its value announced in
+// kMapViewerProbeVariable while the owner lives.
+class InheritableProbe
+{
+public:
+    InheritableProbe();
+    bool IsReady() const { return m_announced.has_value(); }
+
+private:
+    MappingHandle m_mapping;
+    std::optional<EnvironmentSet> m_announced;
+};
 
 // Deletes `record` and the files beside it, so that the next start writes
 // them anew.

@@ -32,3 +32,23 @@ uint64_t CommittedPrivateBytes()
     }
     return cbCommitted;
 }
+
+size_t CountHeapBlocks()
+{
+    HANDLE heaps[64];
+    const DWORD nHeaps = GetProcessHeaps(64, heaps);
+    size_t nBlocks = 0;
+    for (DWORD i = 0; i < nHeaps && i < 64; ++i)
+    {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heaps[i], &entry))
+        {
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+                ++nBlocks;
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return nBlocks;
+}

@@ -3,10 +3,14 @@
 // Texts for comparing ParseHexValue with a C runtime's own "0x%08X" scan:
 // every short text over a small alphabet, and random longer ones over an
 // alphabet rich in what the scan treats specially (the literal, signs, radix
-// prefixes, white space, digits of both cases, non-digits, a high byte).
+// prefixes, white space, digits of both cases, non-digits, a high byte);
+// and the reference they are compared with, the scan as ParseHexValue's
+// rule reads it.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -82,6 +86,29 @@ inline bool HasInnerRadixPrefix(const std::string& text)
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
     return i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X');
+}
+
+// The C runtime's own scan of the text, as written: "0x%08X".
+inline std::optional<uint32_t> ScanAsWritten(const std::string& text)
+{
+    unsigned int value = 0;
+    if (std::sscanf(text.c_str(), "0x%08X", &value) == 1)
+        return value;
+    return std::nullopt;
+}
+
+// What ParseHexValue is held to. The scan counts an inner "0x" against the
+// field's eight characters, where the rule lets it take none; widening the
+// field by those two gives the rule's reading, the one known difference
+// taken out.
+inline std::optional<uint32_t> ScanReference(const std::string& text)
+{
+    if (!HasInnerRadixPrefix(text))
+        return ScanAsWritten(text);
+    unsigned int value = 0;
+    if (std::sscanf(text.c_str(), "0x%10X", &value) == 1)
+        return value;
+    return std::nullopt;
 }
 
 } // namespace scanf_texts

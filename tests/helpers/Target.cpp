@@ -48,20 +48,36 @@ bool PlacePatternBlock()
     return IsUnreadable(kPatternBase + kPatternSize);
 }
 
-bool PlaceGuardedBlock()
+bool PlaceNoAccessBlock()
 {
     using namespace TargetLayout;
-    void* pReserved = VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardedBase)), 0x10000, MEM_RESERVE,
-                                   PAGE_NOACCESS);
-    if (pReserved != reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardedBase)))
+    void* pReserved = VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kNoAccessBlockBase)), 0x10000,
+                                   MEM_RESERVE, PAGE_NOACCESS);
+    if (pReserved != reinterpret_cast<void*>(static_cast<uintptr_t>(kNoAccessBlockBase)))
         return false;
-    unsigned char* pFirst = CommitAt(kGuardedBase, kPageSize, PAGE_READWRITE);
+    unsigned char* pFirst = CommitAt(kNoAccessBlockBase, kPageSize, PAGE_READWRITE);
     unsigned char* pLast = CommitAt(kNoAccessPage + kPageSize, kPageSize, PAGE_READWRITE);
     if (pFirst == nullptr || pLast == nullptr || CommitAt(kNoAccessPage, kPageSize, PAGE_NOACCESS) == nullptr)
         return false;
-    FillPattern(pFirst, kGuardedBase, kPageSize);
+    FillPattern(pFirst, kNoAccessBlockBase, kPageSize);
     FillPattern(pLast, kNoAccessPage + kPageSize, kPageSize);
     return true;
+}
+
+// The guard page gets its pattern before its guard, which the helper's own
+// write would otherwise spend.
+bool PlaceGuardBlock()
+{
+    using namespace TargetLayout;
+    if (VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardBlockBase)), 0x10000, MEM_RESERVE,
+                     PAGE_NOACCESS) != reinterpret_cast<void*>(static_cast<uintptr_t>(kGuardBlockBase)))
+        return false;
+    unsigned char* pBlock = CommitAt(kGuardBlockBase, kGuardBlockSize, PAGE_READWRITE);
+    if (pBlock == nullptr)
+        return false;
+    FillPattern(pBlock, kGuardBlockBase, kGuardBlockSize);
+    DWORD previous = 0;
+    return VirtualProtect(pBlock + kPageSize, kPageSize, PAGE_READWRITE | PAGE_GUARD, &previous) != FALSE;
 }
 
 uint32_t PlaceLargeBlock(uint32_t cbLarge)
@@ -97,8 +113,10 @@ int main(int argc, char** argv)
         return TargetExitImageBase;
     if (!PlacePatternBlock())
         return TargetExitPatternBlock;
-    if (!PlaceGuardedBlock())
-        return TargetExitGuardedBlock;
+    if (!PlaceNoAccessBlock())
+        return TargetExitNoAccessBlock;
+    if (!PlaceGuardBlock())
+        return TargetExitGuardBlock;
     TargetReport report = {GetCurrentProcessId(), 0, 0};
     if (cbLarge != 0)
     {

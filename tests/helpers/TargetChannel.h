@@ -23,10 +23,11 @@ enum TargetExit : unsigned {
     TargetExitUsage = 2,
     TargetExitChannel = 3,      // the mapping or an event could not be opened
     TargetExitPatternBlock = 4, // the fixed block could not be placed where it must be
-    TargetExitGuardedBlock = 5,
+    TargetExitNoAccessBlock = 5,
     TargetExitLargeBlock = 6,
     TargetExitLifetime = 7,  // nobody told it to exit in time
     TargetExitImageBase = 8, // its image is not at kImageBase
+    TargetExitGuardBlock = 9,
 };
 
 constexpr unsigned kTargetLifetimeMs = 300000;

@@ -23,10 +23,20 @@ constexpr uint32_t kPatternSize = 0x10000;
 // One 64 KiB reservation: a read/write page with the pattern, a committed
 // PAGE_NOACCESS page, another read/write page with the pattern; the rest of
 // the reservation stays reserved.
-constexpr uint32_t kGuardedBase = 0x50100000;
+constexpr uint32_t kNoAccessBlockBase = 0x50100000;
 constexpr uint32_t kPageSize = 0x1000;
-constexpr uint32_t kNoAccessPage = kGuardedBase + kPageSize;
-constexpr uint32_t kGuardedSize = 3 * kPageSize;
+constexpr uint32_t kNoAccessPage = kNoAccessBlockBase + kPageSize;
+constexpr uint32_t kNoAccessBlockSize = 3 * kPageSize;
+
+// Another 64 KiB reservation: three read/write pages with the pattern, the
+// middle one a guard page (PAGE_GUARD); the rest stays reserved. Nothing in
+// the helper touches the guard page after placing it, so it stays guarded
+// until some reader spends its alarm. It lies beyond every range that the
+// tests read across the blocks above (the widest, 16 MiB from kPatternBase),
+// so those ranges hold no guard page.
+constexpr uint32_t kGuardBlockBase = 0x52000000;
+constexpr uint32_t kGuardPage = kGuardBlockBase + kPageSize;
+constexpr uint32_t kGuardBlockSize = 3 * kPageSize;
 
 // The byte the helper writes at `address`: neighbouring addresses differ and
 // the sequence does not repeat every 256 bytes, so a shifted copy shows.

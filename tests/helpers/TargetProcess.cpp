@@ -27,7 +27,8 @@ std::string ExitText(DWORD exitCode)
     case TargetExitUsage: return "bad command line";
     case TargetExitChannel: return "could not open the mapping or events";
     case TargetExitPatternBlock: return "could not place the pattern block with unreadable space after it";
-    case TargetExitGuardedBlock: return "could not place the no-access block";
+    case TargetExitNoAccessBlock: return "could not place the no-access block";
+    case TargetExitGuardBlock: return "could not place the block with the guard page";
     case TargetExitLargeBlock: return "could not allocate the large block";
     case TargetExitImageBase: return "its image was loaded elsewhere than " + HexText(TargetLayout::kImageBase);
     default: return "exit code " + std::to_string(exitCode);
@@ -103,4 +104,13 @@ TargetProcess::~TargetProcess()
 std::string TargetProcess::EntryText() const
 {
     return ::EntryText(m_dwProcessId, "kav_target.exe");
+}
+
+bool TargetProcess::IsGuarded(uint32_t address) const
+{
+    MEMORY_BASIC_INFORMATION region;
+    if (VirtualQueryEx(m_hProcess.get(), reinterpret_cast<LPCVOID>(uintptr_t{address}), &region, sizeof(region)) !=
+        sizeof(region))
+        return false;
+    return region.State == MEM_COMMIT && region.Protect == (PAGE_READWRITE | PAGE_GUARD);
 }

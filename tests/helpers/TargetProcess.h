@@ -41,6 +41,9 @@ public:
     uint32_t LargeBase() const { return m_nLargeBase; }
     uint32_t LargeSize() const { return m_nLargeSize; }
     HANDLE Handle() const { return m_hProcess.get(); }
+    // Whether the page at `address` is still a committed read/write guard
+    // page, as the helper placed TargetLayout::kGuardPage.
+    bool IsGuarded(uint32_t address) const;
 
 private:
     void Start(uint32_t cbLarge);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HexPageReference.h"
 #include "hexview/HexPage.h"
 
 #include <algorithm>
@@ -11,8 +12,19 @@
 #include <utility>
 #include <vector>
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace
 {
+
+using hex_page_reference::Blanks;
+using hex_page_reference::kEveryHighByte;
+using hex_page_reference::kRanges932;
+using hex_page_reference::ReferencePage;
+using hex_page_reference::StatedBlankBytes;
 
 // A block whose byte i holds i & 0xFF, so line k of a page from offset 0
 // shows the bytes 16k to 16k + 15.
@@ -167,13 +179,10 @@ TEST(FormatHexPage, CharacterColumnFollowsIsPrintableByte)
     EXPECT_EQ(Line(*page, 0), kLine00);
 }
 
-// The lead bytes of code page 932 as the system describes them.
-constexpr uint8_t kRanges932[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
-
 TEST(FormatHexPage, CharacterColumnBlanksTheLeadBytesItIsGiven)
 {
     const std::vector<uint8_t> block = CountingBlock(0x100);
-    const HexLeadBytes leadBytes = LeadBytesFromRanges(kRanges932, sizeof kRanges932);
+    const HexBlankBytes leadBytes = LeadBytesFromRanges(kRanges932, sizeof kRanges932);
     const std::optional<std::string> page = FormatHexPage(block.data(), 0x100, 0, leadBytes);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->size(), 16 * kHexLineLength);
@@ -213,8 +222,51 @@ TEST(FormatHexPage, CharacterColumnBlanksTheLeadBytesItIsGiven)
               "00000010: 9E 3C 6E 65 78 74 20 6C 69 6E 65 20 68 65 72 65| <next line here\n");
 }
 
+// The character column on the code pages whose bytes are not each a cell of
+// their own, with the tables the tests state for them: a blank for every
+// byte of a UTF-8 sequence, for a mark that would join the cell before it,
+// for a right-to-left character, for a byte the code page leaves undefined.
+TEST(FormatHexPage, CharacterColumnKeepsOneCellPerByteWithEachStatedTable)
+{
+    struct Case
+    {
+        unsigned nCodePage;
+        std::string bytes; // one line's worth at most
+        std::string shown; // its character column, before the padding
+    };
+    const Case cases[] = {
+        // "café € 5", then a byte that starts no sequence.
+        {65001, "caf\xC3\xA9 \xE2\x82\xAC 5\xFF", "caf       5 "},
+        // "กิน ข่าว": the vowel above the first consonant and the tone mark
+        // above the second are blank, the spacing vowel 0xD2 shows; then the
+        // euro sign, SARA AM (spacing) and an undefined byte.
+        {874, "\xA1\xD4\xB9 \xA2\xE8\xD2\xC7 \x80\xD3\xDB", "\xA1 \xB9 \xA2 \xD2\xC7 \x80\xD3 "},
+        // A word of Hebrew with a point between digits and Latin letters:
+        // nothing that would reorder the line; the sheqel sign shows.
+        {1255, "abc \xF9\xC8\xEC\xE5\xED 123 \xA4\xFE", "abc       123 \xA4 "},
+        // A lead byte, the control 0x80 and the undefined 0xA0 and 0xFD; a
+        // half-width katakana shows.
+        {932, "\x82\xA0\x80\xA0\xFD\xB1x", "     \xB1x"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "code page " << c.nCodePage);
+        const HexBlankBytes* pBlankBytes = StatedBlankBytes(c.nCodePage);
+        ASSERT_NE(pBlankBytes, nullptr);
+        const auto* pBytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        const uint32_t nSize = static_cast<uint32_t>(c.bytes.size());
+        const std::optional<std::string> page = FormatHexPage(pBytes, nSize, 0, *pBlankBytes);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->size(), kHexLineLength);
+        std::string shown = c.shown;
+        shown.resize(kHexLineBytes, ' ');
+        EXPECT_EQ(page->substr(kHexCharsStart, kHexLineBytes), shown);
+        EXPECT_EQ(page->substr(0, kHexCharsStart), FormatHexPage(pBytes, nSize, 0)->substr(0, kHexCharsStart));
+    }
+}
+
 // The bytes flagged in a table, in order.
-std::vector<int> Flagged(const HexLeadBytes& leadBytes)
+std::vector<int> Flagged(const HexBlankBytes& leadBytes)
 {
     std::vector<int> values;
     for (int value = 0; value < 0x100; ++value)
@@ -260,44 +312,11 @@ TEST(LeadBytesFromRanges, TakesEachPairBothEndsIncludedUpToTheZeroPairOrTheCount
     }
 }
 
-// The page as its format reads, a field at a time with snprintf: what the
-// page text is checked against over random blocks.
-std::optional<std::string> ReferencePage(const uint8_t* pData, uint32_t nSize, uint32_t nOffset,
-                                         const HexLeadBytes& leadBytes)
-{
-    if (pData == nullptr || nOffset > nSize)
-        return std::nullopt;
-    std::string page;
-    for (uint64_t start = nOffset; start < nSize && page.size() < kHexPageLength; start += 16)
-    {
-        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(16, nSize - start));
-        char field[16];
-        std::snprintf(field, sizeof field, "%08X:", static_cast<unsigned>(start));
-        page += field;
-        for (uint32_t i = 0; i < 16; ++i)
-        {
-            std::snprintf(field, sizeof field, " %02X", i < count ? pData[start + i] : 0);
-            page += i < count ? field : "   ";
-        }
-        page += '|';
-        for (uint32_t i = 0; i < 16; ++i)
-        {
-            const uint8_t byte = i < count ? pData[start + i] : 0;
-            page += i < count && IsPrintableByte(byte) && !leadBytes[byte] ? static_cast<char>(byte) : ' ';
-        }
-        page += '\n';
-    }
-    return page;
-}
-
 TEST(FormatHexPage, MatchesTheFormatOverRandomBlocksOffsetsAndLeadBytes)
 {
     std::mt19937 random(20261225u);
-    HexLeadBytes everyHighByte{};
-    for (int value = 0x80; value < 0x100; ++value)
-        everyHighByte[value] = true;
-    const HexLeadBytes fixedTables[] = {kNoLeadBytes, LeadBytesFromRanges(kRanges932, sizeof kRanges932),
-                                        everyHighByte};
+    const HexBlankBytes fixedTables[] = {kNoBlankBytes, LeadBytesFromRanges(kRanges932, sizeof kRanges932),
+                                         kEveryHighByte};
     int failures = 0;
     for (int n = 0; n < 10000 && failures < 5; ++n)
     {
@@ -308,7 +327,7 @@ TEST(FormatHexPage, MatchesTheFormatOverRandomBlocksOffsetsAndLeadBytes)
         const auto block = std::make_unique<uint8_t[]>(size);
         for (uint32_t i = 0; i < size; ++i)
             block[i] = static_cast<uint8_t>(random());
-        HexLeadBytes leadBytes{};
+        HexBlankBytes leadBytes{};
         if (n % 4 < 3)
             leadBytes = fixedTables[n % 4];
         else
@@ -322,9 +341,13 @@ TEST(FormatHexPage, MatchesTheFormatOverRandomBlocksOffsetsAndLeadBytes)
                           << (n % 4 < 3 ? n % 4 : -1) << (pData == nullptr ? ", no bytes" : "");
         }
     }
-    // The call without a table is the call with no lead bytes.
+    // The call without a table is the call with no blank bytes.
     const std::vector<uint8_t> block = CountingBlock(0x300);
-    EXPECT_EQ(FormatHexPage(block.data(), 0x300, 0x7), ReferencePage(block.data(), 0x300, 0x7, kNoLeadBytes));
+    EXPECT_EQ(FormatHexPage(block.data(), 0x300, 0x7), ReferencePage(block.data(), 0x300, 0x7, kNoBlankBytes));
+    for (const auto& stated : hex_page_reference::kCodePageBlanks)
+        EXPECT_EQ(FormatHexPage(block.data(), 0x300, 0x7, stated.blankBytes),
+                  ReferencePage(block.data(), 0x300, 0x7, stated.blankBytes))
+            << "code page " << stated.nCodePage;
 }
 
 TEST(IsPrintableByte, RefusesControlsAndQuotesOnly)
@@ -341,19 +364,31 @@ TEST(IsPrintableByte, RefusesControlsAndQuotesOnly)
     EXPECT_EQ(refused, expected);
 }
 
-#if UINTPTR_MAX > 0xFFFFFFFFu
+#if UINTPTR_MAX > 0xFFFFFFFFu && defined(__unix__)
 TEST(FormatHexPage, BlockReachingTheTopOfTheRangeEndsAtItsLastLine)
 {
-    // A block of 0xFFFFFFFF bytes cannot be had, but only the page is read:
-    // the pointer is placed so that offset 0xFFFFFFF8 is the first of eight
-    // real bytes. Were the line start to wrap past 2^32 the next line would
-    // read far outside them.
-    const auto tail = std::make_unique<uint8_t[]>(7);
+    // A block of 0xFFFFFFFF bytes, as far as addresses go: 4 GiB reserved
+    // and unreadable, with only its last page readable. Offset 0xFFFFFFF8
+    // starts the last seven bytes. Were the line start to wrap past 2^32,
+    // the next line would read at the block's start and fault.
+    constexpr std::size_t kReserved = std::size_t{1} << 32;
+    const long nPage = ::sysconf(_SC_PAGESIZE);
+    ASSERT_GT(nPage, 0);
+    void* pReserved = ::mmap(nullptr, kReserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pReserved, MAP_FAILED) << "no 4 GiB of address space to reserve";
+    auto* pData = static_cast<uint8_t*>(pReserved);
+    uint8_t* pLastPage = pData + kReserved - static_cast<std::size_t>(nPage);
+    ASSERT_EQ(::mprotect(pLastPage, static_cast<std::size_t>(nPage), PROT_READ | PROT_WRITE), 0);
     for (uint8_t i = 0; i < 7; ++i)
-        tail[i] = static_cast<uint8_t>(0x41 + i);
-    const uint8_t* pData = tail.get() - 0xFFFFFFF8u;
+        pData[0xFFFFFFF8u + i] = static_cast<uint8_t>(0x41 + i);
     EXPECT_EQ(FormatHexPage(pData, 0xFFFFFFFFu, 0xFFFFFFF8u),
               "FFFFFFF8: 41 42 43 44 45 46 47                           |ABCDEFG         \n");
+    // The page from a full page before the end: 32 lines, the last one short.
+    const std::optional<std::string> page = FormatHexPage(pData, 0xFFFFFFFFu, 0xFFFFFE08u);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->size(), kHexPageLength);
+    EXPECT_EQ(Line(*page, 31), "FFFFFFF8: 41 42 43 44 45 46 47                           |ABCDEFG         \n");
+    ::munmap(pReserved, kReserved);
 }
 #endif
 

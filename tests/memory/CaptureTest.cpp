@@ -54,7 +54,7 @@ TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
         {kPatternBase, kPatternSize},
         {kPatternBase + 0x123, 0x777},
         {kPatternBase + kPatternSize - 1, 1},
-        {kGuardedBase, kPageSize},
+        {kNoAccessBlockBase, kPageSize},
     };
     for (size_t i = 0; i < std::size(ranges); ++i)
     {
@@ -169,9 +169,102 @@ TEST_F(CaptureTest, ReadThatFailsAfterPartOfTheRangeFailsWholeWhateverCountItRep
     }
 }
 
+// Forwards to the system's read and counts the calls: a range with a guard
+// page must never reach the read, which on Windows spends the guard.
+int s_nReads = 0;
+
+BOOL WINAPI CountedRead(HANDLE hProcess, LPCVOID pBase, LPVOID pBuffer, SIZE_T nSize, SIZE_T* pcbRead)
+{
+    ++s_nReads;
+    return ReadProcessMemory(hProcess, pBase, pBuffer, nSize, pcbRead);
+}
+
+// Windows' read of such a range fails with error 299 and clears the page's
+// guard; Wine's reads through it and leaves it guarded. So a capture that
+// read the range shows under Wine as "Dump complite..." and a call of the
+// read step; on Windows as that call and the page no longer guarded, under
+// the very status that the refusal gives.
+TEST_F(CaptureTest, RangeHoldingAGuardPageFailsAsWindowsReadOfItUnreadAndThePageStaysGuarded)
+{
+    ASSERT_TRUE(m_target.IsGuarded(kGuardPage)) << "the fixture's guard page";
+    const struct
+    {
+        const char* m_pszWhat;
+        uint32_t m_nBase;
+        uint32_t m_nSize;
+        bool m_bHolds;
+    } ranges[] = {
+        {"the guard page", kGuardPage, kPageSize, true},
+        {"the whole block", kGuardBlockBase, kGuardBlockSize, true},
+        {"from the page below the block", kGuardBlockBase - kPageSize, 3 * kPageSize, true},
+        {"its first byte alone", kGuardPage, 1, true},
+        {"its last byte alone", kGuardPage + kPageSize - 1, 1, true},
+        {"the page before and its first byte", kGuardBlockBase, kPageSize + 1, true},
+        {"its last byte and the page after", kGuardPage + kPageSize - 1, kPageSize + 1, true},
+        {"it, the page after and reserved pages", kGuardPage, 4 * kPageSize, true},
+        {"the page before, up to it", kGuardBlockBase, kPageSize, false},
+        {"the page after, from its end", kGuardPage + kPageSize, kPageSize, false},
+        {"no bytes at it", kGuardPage, 0, false},
+    };
+    const std::string refused = ReadErrorStatus(ERROR_PARTIAL_COPY);
+    ASSERT_GT(refused.size(), std::strlen(kReadFailedHead)) << "the system has no text for error 299";
+    for (size_t i = 0; i < std::size(ranges); ++i)
+    {
+        const auto& range = ranges[i];
+        SCOPED_TRACE(testing::Message() << "range " << i << ": " << range.m_pszWhat);
+        s_nReads = 0;
+        m_status.m_texts.clear();
+        const CapturedBlock block = CaptureMemory(m_target.EntryText().c_str(), HexText(range.m_nBase).c_str(),
+                                                  HexText(range.m_nSize).c_str(), m_status, &CountedRead);
+        EXPECT_TRUE(m_target.IsGuarded(kGuardPage));
+        if (range.m_bHolds)
+        {
+            EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, refused}));
+            EXPECT_FALSE(block);
+            EXPECT_EQ(block.m_nCount, 0u);
+            EXPECT_EQ(s_nReads, 0);
+            continue;
+        }
+        EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kDumpDone}));
+        EXPECT_EQ(s_nReads, 1);
+        ASSERT_TRUE(block);
+        ASSERT_EQ(block.m_nCount, range.m_nSize);
+        uint32_t nWrong = 0;
+        for (uint32_t offset = 0; offset < block.m_nCount; ++offset)
+        {
+            if (block.m_pData[offset] != PatternByte(range.m_nBase + offset))
+                ++nWrong;
+        }
+        EXPECT_EQ(nWrong, 0u) << "bytes differing from the target's";
+    }
+}
+
+// What the capture spares the page, and where its error comes from. On
+// Windows the system's own read of a range with a guard page fails with 299,
+// the error the capture reports, and leaves the page unguarded. Under Wine it
+// reads the page's bytes and leaves it guarded: there only the status shows
+// that a capture read such a range.
+TEST_F(CaptureTest, SystemsOwnReadOfAGuardPageSpendsItOnWindowsAndNotUnderWine)
+{
+    ASSERT_TRUE(m_target.IsGuarded(kGuardPage)) << "the fixture's guard page";
+    const DirectRead direct = ReadDirectly(m_target.Id(), kGuardBlockBase, kGuardBlockSize);
+    if (RunsOnWine())
+    {
+        std::printf("Wine %s: the read goes through the guard page\n", WineVersion());
+        EXPECT_TRUE(direct.m_bOk) << "error " << direct.m_dwError;
+        EXPECT_TRUE(m_target.IsGuarded(kGuardPage));
+        return;
+    }
+    std::printf("Windows: the read fails at the guard page\n");
+    EXPECT_FALSE(direct.m_bOk);
+    EXPECT_EQ(direct.m_dwError, DWORD{ERROR_PARTIAL_COPY});
+    EXPECT_FALSE(m_target.IsGuarded(kGuardPage));
+}
+
 // Where the outcome is the system's to decide (a no-access page, zero bytes,
-// the image header at the default base), the capture gives what one read
-// of the system gives: the same bytes, or the same error.
+// the image header at the default base, reserved pages, a range that wraps
+// past 4 GiB), the capture gives what one read of the system gives: the same
+// bytes, or the same error.
 TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
 {
     const struct
@@ -180,11 +273,13 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
         uint32_t m_nBase;
         uint32_t m_nSize;
     } ranges[] = {
-        {"across the no-access page", kGuardedBase, kGuardedSize},
+        {"across the no-access page", kNoAccessBlockBase, kNoAccessBlockSize},
         {"the no-access page alone", kNoAccessPage, kPageSize},
         {"zero bytes in the block", kPatternBase, 0},
         {"zero bytes where nothing is allocated", kPatternBase + kPatternSize, 0},
         {"the main dialog's default range", 0x00400000, 0x00001000},
+        {"into the reserved pages after a block", kNoAccessBlockBase + 2 * kPageSize, 2 * kPageSize},
+        {"from the last page below 4 GiB past its end", 0xFFFFF000, 2 * kPageSize},
     };
     for (size_t i = 0; i < std::size(ranges); ++i)
     {

@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "WineOrWindows.h"
 #include "memory/DumpFile.h"
+#include "memory/ViewCopy.h"
 #include "platform/Handle.h"
 
 #include <windows.h>
@@ -33,6 +34,32 @@ constexpr uint32_t kMiB = 1u << 20;
         return ::testing::AssertionFailure() << "byte " << (mismatch.first - actual->begin()) << " is "
                                              << int{*mismatch.first} << ", expected " << int{*mismatch.second};
     return ::testing::AssertionSuccess();
+}
+
+// A copy into the view that faults inside it on a disk with room (its last
+// page made read-only first), so that the file's end can still be set after it.
+bool CopyThatFaultsInTheView(void* pView, const void* pSource, uint32_t nSize)
+{
+    constexpr uint32_t kPageSize = 4096;
+    DWORD dwOld = 0;
+    if (nSize < kPageSize ||
+        !VirtualProtect(static_cast<char*>(pView) + (nSize - 1) / kPageSize * kPageSize, 1, PAGE_READONLY, &dwOld))
+        return true; // nothing could be made to fault: taken for a copy that worked, and the row fails
+    return CopyIntoView(pView, pSource, nSize);
+}
+
+// The file that CopyThenMakeRoom deletes once its copy is over, and what
+// that copy gave.
+std::string g_filler;
+std::optional<bool> g_bCopied;
+
+// CopyIntoView, and then room made on the disk, as when another program frees
+// some while the dump is written: the file's end can be set again afterwards.
+bool CopyThenMakeRoom(void* pView, const void* pSource, uint32_t nSize)
+{
+    g_bCopied = CopyIntoView(pView, pSource, nSize);
+    DeleteFileA(g_filler.c_str());
+    return *g_bCopied;
 }
 
 class CopyMemoryToFileTest : public ::testing::Test
@@ -221,11 +248,14 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
         const char* m_pszName;
         int m_nResult;
         std::optional<uint64_t> m_cbLeft; // the file left behind, nullopt: none
+        ViewCopyStep m_pfnCopy = &CopyIntoView;
     } paths[] = {
         {"written", 65536, "dump.txt", 1, 65536},
         {"no mapping of an empty file", 0, "empty.txt", 0, 0},
         {"no file in a missing folder", 65536, "missing\\dump.txt", 0, std::nullopt},
         {"no view of that size", kNoViewFits, "noview.txt", 0, kNoViewFits},
+        // The file keeps the mapping's length, its last page unwritten.
+        {"a copy that faults in the view", 65536, "fault.txt", 0, 65536, &CopyThatFaultsInTheView},
     };
     // A fresh name for each call: under Wine a name whose mapping is still
     // open cannot be created again, so a second call would take another path.
@@ -235,7 +265,7 @@ TEST_F(CopyMemoryToFileTest, KeepsNoHandleOnAnyPath)
             return;
         SCOPED_TRACE(path.m_pszWhat);
         const std::string name = m_folder.File(std::to_string(nCall++) + path.m_pszName);
-        ASSERT_EQ(CopyMemoryToFile(block.data(), path.m_nSize, name.c_str()), path.m_nResult);
+        ASSERT_EQ(CopyMemoryToFile(block.data(), path.m_nSize, name.c_str(), path.m_pfnCopy), path.m_nResult);
         WIN32_FILE_ATTRIBUTE_DATA data = {};
         const bool bLeft = GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data) != FALSE;
         ASSERT_EQ(bLeft, path.m_cbLeft.has_value());
@@ -290,4 +320,19 @@ TEST(CopyMemoryToFileOnAFullDisk, FailsWithoutEndingTheProcessAndWritesAgainOnce
     const Bytes fits(block.begin(), block.begin() + 256 * 1024);
     EXPECT_EQ(CopyMemoryToFile(fits.data(), static_cast<uint32_t>(fits.size()), small.c_str()), 1);
     EXPECT_TRUE(SameBytes(ReadWholeFile(small), fits));
+    EXPECT_TRUE(DeleteFileA(small.c_str()));
+
+    // A copy that runs out of disk, and room again before the file's end is
+    // set: the dump fails on its copy alone. Under Wine the copy's fault is an
+    // access violation and a full disk fails the file's end as well, so the
+    // runs above fail whether the copy's result is looked at or not. On
+    // Windows the fault is an in-page error, and whether the end can be set
+    // on a full disk is not measured here; this part tells on both.
+    SCOPED_TRACE(RunsOnWine() ? "on Wine" : "on Windows");
+    g_filler = disk + "\\filler.bin";
+    ASSERT_TRUE(WriteWholeFile(g_filler, Bytes(block.begin(), block.begin() + 768 * 1024)));
+    EXPECT_EQ(CopyMemoryToFile(block.data(), 512 * 1024, big.c_str(), &CopyThenMakeRoom), 0);
+    EXPECT_EQ(g_bCopied, std::optional(false)) << "the copy did not run out of disk";
+    EXPECT_FALSE(FileExists(g_filler)) << "no room was made";
+    EXPECT_TRUE(DeleteFileA(big.c_str()));
 }

@@ -14,25 +14,8 @@
 namespace
 {
 
-std::optional<uint32_t> ScanAsWritten(const std::string& text)
-{
-    unsigned int value = 0;
-    if (std::sscanf(text.c_str(), "0x%08X", &value) == 1)
-        return value;
-    return std::nullopt;
-}
-
-// glibc counts an inner "0x" against the field's eight characters, where we
-// let it take none; widening the field by those two gives our reading.
-std::optional<uint32_t> ScanPrefixFree(const std::string& text)
-{
-    if (!scanf_texts::HasInnerRadixPrefix(text))
-        return ScanAsWritten(text);
-    unsigned int value = 0;
-    if (std::sscanf(text.c_str(), "0x%10X", &value) == 1)
-        return value;
-    return std::nullopt;
-}
+using scanf_texts::ScanAsWritten;
+using scanf_texts::ScanReference;
 
 std::string Printable(const std::string& text)
 {
@@ -64,7 +47,7 @@ TEST(ParseHexValueScanf, AgreesWithGlibcOnGeneratedTexts)
             ours = value;
         else
             EXPECT_EQ(value, 0xDEADBEEFu) << "refused \"" << Printable(text) << "\" changed the value";
-        const std::optional<uint32_t> reference = ScanPrefixFree(text);
+        const std::optional<uint32_t> reference = ScanReference(text);
         if (ours != reference && ++failures <= 20)
         {
             ADD_FAILURE() << "text " << texts << " \"" << Printable(text) << "\": ours "

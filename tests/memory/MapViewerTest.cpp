@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DrivePlaces.h"
+#include "LookAlikeNames.h"
 #include "MapViewerRecord.h"
 #include "ScopedSettings.h"
 #include "TestFiles.h"
@@ -16,6 +17,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -102,6 +105,60 @@ private:
     std::string m_strHost;
     std::string m_strShare;
     bool m_bMadeUnc = false;
+    bool m_bReady = false;
+};
+
+// A folder of the test's own on drive chLetter, holding the viewer. Under
+// Wine, Z: is the root of the Unix file system, so the folder is made under
+// its /tmp; any other letter, and Z: on Windows (often a mapped drive
+// there), is given a root of its own when it is free, and the folder is that
+// root. Not ready when the letter is the machine's own.
+class FolderOnDrive
+{
+public:
+    explicit FolderOnDrive(char chLetter)
+    {
+        if (RunsOnWine() && chLetter == 'Z')
+        {
+            m_folder.emplace("Z:\\tmp");
+            m_strPath = m_folder->Path();
+            m_strViewer = ViewerIn(m_strPath);
+        }
+        else
+        {
+            m_root.emplace(chLetter, chLetter);
+            m_strPath = m_root->Root();
+            m_strViewer = m_strPath + kMapViewerName;
+        }
+        m_bReady = !m_strPath.empty() && PutViewer(m_strViewer);
+    }
+    ~FolderOnDrive()
+    {
+        if (m_bReady)
+            ::DeleteFileA(m_strViewer.c_str());
+    }
+    FolderOnDrive(const FolderOnDrive&) = delete;
+    FolderOnDrive& operator=(const FolderOnDrive&) = delete;
+    bool IsReady() const { return m_bReady; }
+    // The folder, and the viewer it holds, with the drive letter in the case
+    // asked for; empty and none when not ready.
+    std::string Path(bool bLower) const { return m_bReady ? WithDriveCase(m_strPath, bLower) : std::string(); }
+    std::optional<std::string> Viewer(bool bLower) const
+    {
+        return m_bReady ? std::optional(WithDriveCase(m_strViewer, bLower)) : std::nullopt;
+    }
+
+private:
+    static std::string WithDriveCase(std::string path, bool bLower)
+    {
+        path[0] = static_cast<char>(bLower ? path[0] | 0x20 : path[0] & ~0x20);
+        return path;
+    }
+
+    std::optional<TempFolder> m_folder;
+    std::optional<DriveRoot> m_root;
+    std::string m_strPath;
+    std::string m_strViewer;
     bool m_bReady = false;
 };
 
@@ -246,6 +303,13 @@ TEST(MapViewer, FindsTheViewerInTheFirstPlaceThatHoldsIt)
     const Share share(b);
     const LongFolder longFolder(root.Path());
     ASSERT_TRUE(longFolder.IsReady()) << "error " << ::GetLastError();
+    // The first and the last letter: Z: is Wine's root of the Unix file
+    // system, and a common mapped drive on Windows.
+    const FolderOnDrive onA('A'), onZ('Z');
+    ASSERT_TRUE(onZ.IsReady() || !RunsOnWine()) << "no folder under Z:\\tmp, error " << ::GetLastError();
+    for (const auto& [chLetter, folder] : {std::pair{'A', &onA}, std::pair{'Z', &onZ}})
+        if (!folder->IsReady())
+            std::printf("not checked: drive %c:, which is the machine's own\n", chLetter);
     const CurrentFolderSet currentSet(current.Path());
     ASSERT_TRUE(currentSet.IsSet());
 
@@ -280,16 +344,31 @@ TEST(MapViewer, FindsTheViewerInTheFirstPlaceThatHoldsIt)
         {"\\tools, on the current drive", {e, e, e, rootRelative}, std::nullopt},
         {"a \\\\?\\ entry", {e, e, e, "\\\\?\\" + b}, "\\\\?\\" + ViewerIn(b)},
         {"a quoted entry", {e, e, e, "\"" + b + "\""}, ViewerIn(b)},
-        {"blanks around an entry, inside its quotes too", {e, e, e, "  " + b + " \t;\" " + c + "  \""}, ViewerIn(b)},
+        {"a tab before an entry", {e, e, e, "\t" + b}, ViewerIn(b)},
+        {"blanks around an entry", {e, e, e, "  " + b + " \t;" + c}, ViewerIn(b)},
+        // First, so that no earlier entry holds the viewer.
+        {"blanks around a quoted entry, inside its quotes too",
+         {e, e, e, " \t\" \t" + b + " \t\"  ;" + c},
+         ViewerIn(b)},
         {"blanks after an entry", {e, e, e, b + "   "}, ViewerIn(b)},
         {"empty entries", {e, e, e, ";;" + b + ";"}, ViewerIn(b)},
         {"., .\\ and an empty entry", {"", "", "", ".;.\\;;  ;\"\""}, std::nullopt},
         {"a relative entry", {"", "", "", "tools;tools\\"}, std::nullopt},
         {"an entry that names a file", {e, e, e, ViewerIn(a) + ";" + b}, ViewerIn(b)},
+        // The system refuses such a path before the program's own length
+        // check is reached: the ANSI calls take at most MAX_PATH - 1
+        // characters, on Wine and on Windows for a program that does not
+        // declare itself long-path aware (neither this test nor the program
+        // does). So the row holds with or without that check; the check
+        // keeps the outcome where the system takes longer paths.
         {"an entry longer than MAX_PATH", {e, e, e, longFolder.Path() + ";" + b}, ViewerIn(b)},
         {"a very long search path", {e, e, e, veryLong}, ViewerIn(b)},
         {"a folder of the viewer's name", {namesake.Path(), e, e, namesake.Path() + ";" + b}, ViewerIn(b)},
         {"a folder whose name ends in 0x5C, on the search path", {e, e, e, dbcs}, dbcsViewer},
+        {"drive A:", {e, e, e, onA.Path(false)}, onA.Viewer(false)},
+        {"drive a:", {e, e, e, onA.Path(true)}, onA.Viewer(true)},
+        {"drive Z:", {e, e, e, onZ.Path(false)}, onZ.Viewer(false)},
+        {"drive z:", {e, e, e, onZ.Path(true)}, onZ.Viewer(true)},
         {"a folder whose name ends in 0x5C, as the program's", {dbcs, e, e, ""}, dbcsViewer},
     };
     SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
@@ -358,4 +437,70 @@ TEST(MapViewer, ReadSearchPathTriesAgainWhenTheTextGrowsMeanwhile)
         }
     }
     EXPECT_EQ(nOther, 0) << "reads that gave neither text";
+}
+
+// A search path entry with a character the code page lacks names no folder
+// the search can look in: never the look-alike that best fit makes of it (a
+// folder anyone may make, holding a viewer), and the search goes on to the
+// next entry. One with a character the code page has is searched as it is.
+TEST(MapViewer, NeverLooksInTheLookAlikeOfAnEntryItCannotSpell)
+{
+    const CodePageCharacters characters = CharactersOfThisCodePage();
+    if (characters.lacking.empty())
+        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
+    const TempFolder root;
+    const TempFolder other; // holds the viewer
+    ASSERT_TRUE(root.IsReady() && other.IsReady());
+    ASSERT_TRUE(PutViewer(ViewerIn(other.Path())));
+    const std::wstring rootPath = InWide(root.Path());
+    const std::string e = root.File("E");
+    const EnvironmentSet path("PATH", nullptr); // set in UTF-16 below
+    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+
+    for (const wchar_t* pszCharacter : characters.lacking)
+    {
+        const std::wstring entry = rootPath + L"\\kav" + pszCharacter + L"tools";
+        const std::string lookAlike = InAnsi(entry);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
+                                        << lookAlike);
+        ASSERT_TRUE(IsAnotherName(entry, lookAlike));
+        // The entry's own folder is there, empty; its look-alike ("kav\tools"
+        // for "kav＼tools": two folders) holds the viewer.
+        PlantedNames planted;
+        ASSERT_TRUE(planted.MakeFolders(entry, rootPath.size())) << "error " << ::GetLastError();
+        ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike), rootPath.size())) << "error " << ::GetLastError();
+        planted.AddFile(InWide(ViewerIn(lookAlike)));
+        ASSERT_TRUE(PutViewer(ViewerIn(lookAlike)));
+
+        const struct
+        {
+            const char* pszWhat;
+            std::wstring path;
+            std::optional<std::string> viewer;
+        } cases[] = {
+            {"the entry alone", entry, std::nullopt},
+            {"quoted, then one that holds the viewer", L"\"" + entry + L"\";" + InWide(other.Path()),
+             ViewerIn(other.Path())},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.pszWhat);
+            ASSERT_TRUE(::SetEnvironmentVariableW(L"PATH", c.path.c_str()));
+            EXPECT_EQ(FindMapViewer({e, e, e, ReadSearchPath()}).value_or("(none)"), c.viewer.value_or("(none)"));
+        }
+    }
+
+    for (const wchar_t* pszCharacter : characters.held)
+    {
+        const std::wstring entry = rootPath + L"\\kav" + pszCharacter + L"tools";
+        const std::string spelt = InAnsi(entry);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", " << spelt);
+        ASSERT_TRUE(SpeltExactly(entry));
+        PlantedNames planted;
+        ASSERT_TRUE(planted.MakeFolders(entry, rootPath.size())) << "error " << ::GetLastError();
+        planted.AddFile(InWide(ViewerIn(spelt)));
+        ASSERT_TRUE(PutViewer(ViewerIn(spelt)));
+        ASSERT_TRUE(::SetEnvironmentVariableW(L"PATH", entry.c_str()));
+        EXPECT_EQ(FindMapViewer({e, e, e, ReadSearchPath()}).value_or("(none)"), ViewerIn(spelt));
+    }
 }

@@ -1,9 +1,9 @@
-// The process list: the skip rule over snapshot sequences that the system
-// cannot produce (through the snapshot steps), the real snapshot with this
-// process and a started helper, and reading the selection back from a real
-// combo box.
+// The process list: filled through scripted snapshot steps with the skip
+// rule's cases (SkipCases.h), from the real snapshot with this process and a
+// started helper, and read back from a real combo box.
 #include <gtest/gtest.h>
 
+#include "SkipCases.h"
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "memory/ProcessLabel.h"
@@ -173,59 +173,15 @@ std::string ExeName(const char* pszPath)
     return pszSlash ? pszSlash + 1 : pszPath;
 }
 
-std::vector<FakeEntry> EntriesWithIds(const std::vector<DWORD>& ids)
+std::vector<FakeEntry> EntriesWithIds(const std::vector<uint32_t>& ids)
 {
     std::vector<FakeEntry> entries;
-    for (DWORD dwId : ids)
-        entries.push_back({dwId, "p" + std::to_string(dwId) + ".exe"});
+    for (uint32_t dwId : ids)
+        entries.push_back({dwId, SkipCaseName(dwId)});
     return entries;
 }
 
-struct SkipCase
-{
-    const char* pszWhere;
-    std::vector<DWORD> ids;      // the snapshot, in order
-    std::vector<DWORD> expected; // what is listed, in order
-    std::string calls;           // the snapshot steps taken
-};
-
-const SkipCase kSkipCases[] = {
-    {"none to skip", {4, 8, 12}, {4, 8, 12}, "CFNNN"},
-    {"first", {0, 4, 8}, {4, 8}, "CFNNN"},
-    {"middle", {4, 0, 8}, {4, 8}, "CFNNN"},
-    {"last", {4, 8, 0}, {4, 8}, "CFNNN"},
-    {"runs first, between and last", {0, 0, 4, 0, 0, 0, 8, 0, 0}, {4, 8}, "CFNNNNNNNNN"},
-    {"nothing but one", {0}, {}, "CFN"},
-    {"nothing but a run", {0, 0, 0}, {}, "CFNNN"},
-    {"empty snapshot", {}, {}, "CF"},
-};
-
 } // namespace
-
-TEST(ProcessSnapshot, SkipsEveryEntryWithIdentifierZeroWhereverItStands)
-{
-    for (size_t i = 0; i < std::size(kSkipCases); ++i)
-    {
-        const SkipCase& c = kSkipCases[i];
-        SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.pszWhere);
-        ScopedFake fake(EntriesWithIds(c.ids));
-        std::vector<DWORD> walked;
-        {
-            ProcessSnapshot snapshot(kFakeSteps);
-            PROCESSENTRY32 entry{};
-            entry.dwSize = sizeof entry;
-            for (bool bFound = snapshot.First(entry); bFound; bFound = snapshot.Next(entry))
-                walked.push_back(entry.th32ProcessID);
-        }
-        // Asked first: once a failure has been printed, the value may name
-        // some other object.
-        const bool bStillOpen = IsOpenHandle(fake->hSnapshot);
-        EXPECT_EQ(walked, c.expected);
-        EXPECT_EQ(fake->calls, c.calls) << "a First goes on as Next";
-        EXPECT_FALSE(fake->bWrongHandle) << "the snapshot walked a handle other than the one it took";
-        EXPECT_FALSE(bStillOpen) << "the snapshot outlived its owner";
-    }
-}
 
 TEST(FillProcessList, ListsTheLabelsInSnapshotOrderFromAPreparedRecordAndClosesTheSnapshot)
 {
@@ -241,13 +197,14 @@ TEST(FillProcessList, ListsTheLabelsInSnapshotOrderFromAPreparedRecordAndClosesT
         const bool bStillOpen = IsOpenHandle(fake->hSnapshot);
 
         std::vector<std::string> expected;
-        for (DWORD dwId : c.expected)
-            expected.push_back(FormatProcessLabel(dwId, ("p" + std::to_string(dwId) + ".exe").c_str()));
+        for (uint32_t dwId : c.expected)
+            expected.push_back(FormatProcessLabel(dwId, SkipCaseName(dwId).c_str()));
         EXPECT_EQ(window.Entries(), expected);
+        EXPECT_EQ(fake->calls, "C" + c.steps) << "C(reate) first, and a First goes on as Next";
         EXPECT_EQ(fake->dwCreateFlags, static_cast<DWORD>(TH32CS_SNAPPROCESS));
         EXPECT_EQ(fake->dwCreateProcessId, 0u);
         EXPECT_TRUE(fake->bFirstRecordPrepared) << "dwSize 296 and every other byte 0";
-        EXPECT_FALSE(fake->bWrongHandle);
+        EXPECT_FALSE(fake->bWrongHandle) << "the fill walked a handle other than the one it took";
         EXPECT_FALSE(bStillOpen) << "the snapshot outlived the fill";
         EXPECT_EQ(window.List().GetCurSel(), CB_ERR);
         EXPECT_EQ(SelectedProcessLabel(window.List()), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EventHandle.h"
+#include "ProcessUsage.h"
 #include "Waits.h"
 #include "memory/ViewCopy.h"
 #include "platform/Handle.h"
@@ -27,35 +28,22 @@ MappedView MapNewPages(DWORD cbSize)
     return MappedView(mapping ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, cbSize) : nullptr);
 }
 
-// Blocks in use on every heap of the process: allocation by an exception
-// handler shows here.
-size_t CountHeapBlocks()
-{
-    HANDLE heaps[64];
-    const DWORD nHeaps = GetProcessHeaps(64, heaps);
-    size_t nBlocks = 0;
-    for (DWORD i = 0; i < nHeaps && i < 64; ++i)
-    {
-        if (!HeapLock(heaps[i]))
-            continue;
-        PROCESS_HEAP_ENTRY entry = {};
-        while (HeapWalk(heaps[i], &entry))
-        {
-            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
-                ++nBlocks;
-        }
-        HeapUnlock(heaps[i]);
-    }
-    return nBlocks;
-}
+// How the copy goes on from its hold: through the source's page, opened, to
+// the end; or into an in-page error raised at an address of the view, as
+// Windows reports a write that a full disk cannot take, which ends the copy.
+enum class HoldEnds {
+    ReadOn,
+    InPageError,
+};
 
 // One copy held in the middle, and an access violation raised inside its view
 // from another thread meanwhile. The copy's source runs into a no-access page,
 // so the copy faults there; the test's own handler holds it at that fault
-// until the other thread is done, then opens the page and lets the copy go on.
+// until the other thread is done, then lets the copy go on as m_holdEnds says.
 // Handlers have no context of their own: the scene is static.
 struct Scene
 {
+    HoldEnds m_holdEnds = HoldEnds::ReadOn;
     unsigned char* m_pSource = nullptr; // two pages, the second no-access until the other thread is done
     unsigned char* m_pView = nullptr;
     DWORD m_dwCopyThread = 0;
@@ -63,6 +51,11 @@ struct Scene
     HANDLE m_hHeld = nullptr;   // set once the copy is held at its fault
     HANDLE m_hRaised = nullptr; // set once the other thread's exception is over
     bool m_bHeld = false;
+    bool m_bCopying = false; // on the copying thread, from the copy's start to its end
+    // A fault in the view, on the copying thread while the copy ran, reached
+    // the test's handler: the guard, which ought to come first and take it,
+    // came after it or let it pass.
+    bool m_bPassedTheGuard = false;
     // What the test's handler saw of the exception raised in the view, per thread.
     bool m_bSeenOnOther = false;
     bool m_bSeenOnCopier = false;
@@ -72,11 +65,25 @@ struct Scene
 Scene s_scene;
 
 constexpr DWORD kInViewOffset = 16;
+constexpr DWORD kStatusDiskFull = 0xC000007F;
 
+// Where the copying thread goes from its hold in the in-page scene: the
+// guard takes the error and ends the copy there, so this never returns.
+[[noreturn]] void RaiseInPageErrorInView()
+{
+    const ULONG_PTR arguments[3] = {1, reinterpret_cast<ULONG_PTR>(s_scene.m_pView) + kInViewOffset, kStatusDiskFull};
+    RaiseException(EXCEPTION_IN_PAGE_ERROR, 0, 3, arguments);
+    std::fprintf(stderr, "the in-page error inside the view was continued where it was raised\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Added first in line, before the copy adds its guard, which goes in front.
 LONG CALLBACK OnTestException(EXCEPTION_POINTERS* pInfo)
 {
     const EXCEPTION_RECORD& record = *pInfo->ExceptionRecord;
-    if (record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION || record.NumberParameters < 2)
+    if ((record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION && record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR) ||
+        record.NumberParameters < 2)
         return EXCEPTION_CONTINUE_SEARCH;
     const ULONG_PTR nAddress = record.ExceptionInformation[1];
     const DWORD dwThread = GetCurrentThreadId();
@@ -86,12 +93,29 @@ LONG CALLBACK OnTestException(EXCEPTION_POINTERS* pInfo)
         s_scene.m_bHeld = true;
         SetEvent(s_scene.m_hHeld);
         WaitForSingleObject(s_scene.m_hRaised, kWaitBoundMs);
+        if (s_scene.m_holdEnds == HoldEnds::InPageError)
+        {
+            // On as if the copy had called RaiseInPageErrorInView, as the
+            // guard itself goes on.
+            CONTEXT& context = *pInfo->ContextRecord;
+            context.Esp = (context.Esp & ~DWORD{15}) - sizeof(DWORD);
+            *reinterpret_cast<DWORD*>(context.Esp) = 0;
+            context.Eip = reinterpret_cast<DWORD>(&RaiseInPageErrorInView);
+            context.EFlags &= ~DWORD{0x400};
+            return EXCEPTION_CONTINUE_EXECUTION;
+        }
         DWORD dwOld = 0;
         VirtualProtect(s_scene.m_pSource + kPageSize, kPageSize, PAGE_READWRITE, &dwOld);
         return EXCEPTION_CONTINUE_EXECUTION;
     }
     if (nAddress == reinterpret_cast<ULONG_PTR>(s_scene.m_pView) + kInViewOffset)
     {
+        if (dwThread == s_scene.m_dwCopyThread && s_scene.m_bCopying)
+        {
+            // Handed on: a guard behind this handler may still take it.
+            s_scene.m_bPassedTheGuard = true;
+            return EXCEPTION_CONTINUE_SEARCH;
+        }
         // Raised by RaiseException, so continuing returns from it.
         if (dwThread == s_scene.m_dwOtherThread)
             s_scene.m_bSeenOnOther = true;
@@ -133,8 +157,9 @@ DWORD WINAPI Watchdog(void*)
 }
 
 // Plays the scene and says what went wrong, or nothing.
-std::string PlayScene()
+std::string PlayScene(HoldEnds holdEnds)
 {
+    s_scene.m_holdEnds = holdEnds;
     // The view and the source, each in a mapping of its own.
     const MappedView view = MapNewPages(2 * kPageSize);
     const MappedView source = MapNewPages(2 * kPageSize);
@@ -154,8 +179,9 @@ std::string PlayScene()
     s_scene.m_hRaised = raised.get();
     s_scene.m_dwCopyThread = GetCurrentThreadId();
 
-    // Last in line: the guard, added when the copy starts, comes before it.
-    const VectoredHandler handler(AddVectoredExceptionHandler(0, &OnTestException));
+    // First in line, so that only a guard added after it, first in line
+    // too, comes before it.
+    const VectoredHandler handler(AddVectoredExceptionHandler(1, &OnTestException));
     DWORD dwOther = 0;
     const ThreadHandle other(CreateThread(nullptr, 0, &OtherThread, nullptr, CREATE_SUSPENDED, &dwOther));
     if (!handler || !other)
@@ -164,13 +190,21 @@ std::string PlayScene()
     ResumeThread(other.get());
 
     std::string wrong;
-    if (!CopyIntoView(view.get(), pSource, 2 * kPageSize))
-        wrong += "the copy failed; ";
+    s_scene.m_bCopying = true;
+    const bool bCopied = CopyIntoView(view.get(), pSource, 2 * kPageSize);
+    s_scene.m_bCopying = false;
+    const bool bReadOn = holdEnds == HoldEnds::ReadOn;
+    if (bCopied != bReadOn)
+        wrong += bCopied ? "the copy went on past the in-page error; " : "the copy failed; ";
     WaitForSingleObject(other.get(), kWaitBoundMs);
     if (!s_scene.m_bHeld)
         wrong += "the copy never reached the no-access page; ";
-    if (std::memcmp(view.get(), pSource, 2 * kPageSize) != 0)
+    // An ended copy holds what it copied before the source's second page.
+    if (std::memcmp(view.get(), pSource, bReadOn ? 2 * kPageSize : kPageSize) != 0)
         wrong += "the view does not hold the source; ";
+    if (s_scene.m_bPassedTheGuard)
+        wrong += "a fault inside the view, on the copying thread during the copy, reached the test's own handler, "
+                 "first in line: the guard came after it or let it pass; ";
     if (!s_scene.m_bSeenOnOther)
         wrong += "the other thread's exception did not reach its handler; ";
     if (s_scene.m_nBlocksAfter != s_scene.m_nBlocksBefore)
@@ -190,38 +224,61 @@ std::string PlayScene()
 // on, untouched, to the handlers after the guard. Taken for the copy's, the
 // other thread would jump into the copying thread's stack; and the guard may
 // not allocate on a thread's first exception, which may come when the address
-// space is used up. Played in a process of its own, which a wrong turn ends.
+// space is used up. The copy's own fault in the view, an in-page error as
+// Windows raises one for a full disk (Wine raises an access violation there,
+// which the other scene's hold stands for), the guard takes before any other
+// handler, also one added first in line before the copy began. Each scene
+// played in a process of its own, which a wrong turn ends.
 TEST(CopyIntoViewDeathTest, AnExceptionOnAnotherThreadDuringTheCopyGoesOnUntouched)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            // No crash dialog on Windows to hold a process that took a
-            // wrong turn. (Under Wine, a fault while unwinding still prints
-            // the debugger's dump.)
-            SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-            const ThreadHandle watchdog(CreateThread(nullptr, 0, &Watchdog, nullptr, 0, nullptr));
-            const std::string wrong = PlayScene();
-            std::fprintf(stderr, "%s\n", wrong.empty() ? "all as expected" : wrong.c_str());
-            std::fflush(stderr);
-            std::_Exit(wrong.empty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "all as expected");
+    for (const HoldEnds holdEnds : {HoldEnds::ReadOn, HoldEnds::InPageError})
+    {
+        SCOPED_TRACE(holdEnds == HoldEnds::ReadOn ? "the copy reads on" : "an in-page error in the view ends the copy");
+        EXPECT_EXIT(
+            {
+                // No crash dialog on Windows to hold a process that took a
+                // wrong turn. (Under Wine, a fault while unwinding still prints
+                // the debugger's dump.)
+                SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+                const ThreadHandle watchdog(CreateThread(nullptr, 0, &Watchdog, nullptr, 0, nullptr));
+                const std::string wrong = PlayScene(holdEnds);
+                std::fprintf(stderr, "%s\n", wrong.empty() ? "all as expected" : wrong.c_str());
+                std::fflush(stderr);
+                std::_Exit(wrong.empty() ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "all as expected");
+    }
 }
 
 // The guard takes only a fault inside the view for its own: one at the
-// source (a bad block, not a full disk) still ends the process.
+// source (a bad block, not a full disk) still ends the process, also where
+// the source begins at the view's very end.
 TEST(CopyIntoViewDeathTest, AFaultOutsideTheViewIsNotTaken)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const MappedView view = MapNewPages(4096);
-    ASSERT_TRUE(view) << "no mapping or no view of it, error " << GetLastError();
-    const void* pUnreadable = reinterpret_cast<const void*>(uintptr_t{16});
-    // Windows would hold the dying process in its crash dialog; Wine shows none.
-    EXPECT_DEATH(
-        {
-            SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-            CopyIntoView(view.get(), pUnreadable, 4096);
-        },
-        "");
+    // The first page is the view; the second, no-access, the source just past it.
+    const MappedView pages = MapNewPages(2 * kPageSize);
+    DWORD dwOld = 0;
+    ASSERT_TRUE(pages && VirtualProtect(static_cast<char*>(pages.get()) + kPageSize, kPageSize, PAGE_NOACCESS, &dwOld))
+        << "no mapping, no view of it or no no-access page, error " << GetLastError();
+    const struct
+    {
+        const char* pszWhat;
+        const void* pUnreadable;
+    } cases[] = {
+        {"far from the view", reinterpret_cast<const void*>(uintptr_t{16})},
+        {"at the first byte past the view", static_cast<char*>(pages.get()) + kPageSize},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        // Windows would hold the dying process in its crash dialog; Wine shows none.
+        EXPECT_DEATH(
+            {
+                SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+                CopyIntoView(pages.get(), c.pUnreadable, kPageSize);
+            },
+            "");
+    }
 }

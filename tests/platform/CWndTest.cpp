@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "GuardedHeap.h"
+#include "ProcessUsage.h"
+#include "Waits.h"
 #include "platform/CWnd.h"
+#include "platform/Handle.h"
 
 #include <iterator>
 #include <string>
@@ -109,6 +112,22 @@ std::string PropertyNames(HWND hWnd)
     return names;
 }
 
+// A thread's life with one window: made, attached, reached once, let go of
+// and destroyed. 0 when all went so.
+DWORD WINAPI AttachLetGoAndEnd(void*)
+{
+    const HWND hWnd = NewPlainWindow();
+    int nReached = 0;
+    {
+        CountingWnd object(nReached);
+        if (hWnd == nullptr || !object.SubclassWindow(hWnd))
+            return 1;
+        ::SendMessageW(hWnd, WM_NULL, 0, 0);
+    }
+    ::DestroyWindow(hWnd);
+    return nReached == 1 ? 0 : 2;
+}
+
 } // namespace
 
 TEST_F(AttachedWindow, ReachesItsObjectOnlyWhileAttachedAndCarriesNothingOfIt)
@@ -157,6 +176,51 @@ TEST_F(AttachedWindow, ReachesItsObjectOnlyWhileAttachedAndCarriesNothingOfIt)
     ASSERT_TRUE(::DestroyWindow(m_hOther));
     EXPECT_EQ(other.m_hWnd, nullptr);
     EXPECT_EQ(CWnd::FromHandle(m_hOther), nullptr);
+}
+
+// A second object attached over the first takes the window over: it gets the
+// messages, Default still reaches the window's own procedure, and the window
+// stays the second's when the first lets go, until the second does.
+TEST_F(AttachedWindow, ASecondObjectTakesTheWindowOverAndKeepsItWhenTheFirstLetsGo)
+{
+    int nFirst = 0, nSecond = 0;
+    {
+        CountingWnd second(nSecond);
+        {
+            CountingWnd first(nFirst);
+            ASSERT_TRUE(first.SubclassWindow(m_hWnd));
+            ASSERT_TRUE(second.SubclassWindow(m_hWnd));
+            EXPECT_EQ(CWnd::FromHandle(m_hWnd), &second);
+            ::SendMessageW(m_hWnd, WM_NULL, 0, 0);
+            EXPECT_EQ(nSecond, 1);
+            EXPECT_EQ(g_nRecorded, 1) << "Default did not reach the window's own procedure once";
+        }
+        EXPECT_EQ(CWnd::FromHandle(m_hWnd), &second) << "the first object took the second's entry with it";
+        ::SendMessageW(m_hWnd, WM_NULL, 0, 0);
+        EXPECT_EQ(nSecond, 2);
+        EXPECT_EQ(g_nRecorded, 2);
+        EXPECT_EQ(nFirst, 0) << "a message reached the object that was taken over";
+    }
+    EXPECT_EQ(CWnd::FromHandle(m_hWnd), nullptr);
+    EXPECT_EQ(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&RecordBelow));
+}
+
+// A thread that attached and let go of its windows keeps nothing of the map
+// once it has ended: its list goes with its last window. Counted from a
+// second round, after whatever the system sets up for a thread's first
+// window once in a process.
+TEST(CWnd, AThreadThatLetGoOfItsWindowsLeavesNothingOfTheMapBehind)
+{
+    const auto round = [] {
+        const ThreadHandle thread(::CreateThread(nullptr, 0, &AttachLetGoAndEnd, nullptr, 0, nullptr));
+        DWORD dwExit = 3;
+        return thread && ::WaitForSingleObject(thread.get(), kWaitBoundMs) == WAIT_OBJECT_0 &&
+               ::GetExitCodeThread(thread.get(), &dwExit) && dwExit == 0;
+    };
+    ASSERT_TRUE(round()) << "the first round did not attach, reach and end";
+    const size_t nBefore = CountHeapBlocks();
+    ASSERT_TRUE(round()) << "the second round did not attach, reach and end";
+    EXPECT_EQ(CountHeapBlocks(), nBefore);
 }
 
 TEST_F(AttachedWindow, DefaultHandsTheMessageOnInTheCharacterSetItCameIn)

@@ -4,14 +4,17 @@
 # framework asks for it.
 #   comctl32-imports-test.sh OBJDUMP EXE
 set -eu
-# objdump's words are read below: in English, whatever the host's language.
-export LC_ALL=C
+. "$(dirname "$0")/../helpers/objdump-listing.sh"
 objdump=$1
 exe=$2
+listing=$(mktemp)
+imports=$(mktemp)
+trap 'rm -f "$listing" "$imports"' EXIT
 
-# The functions listed under comctl32.dll's "DLL Name" line, up to the next DLL.
-functions=$("$objdump" -p "$exe" | awk '
-    /DLL Name:/ { inside = (tolower($3) == "comctl32.dll"); next }
-    inside && NF == 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ { print $3 }')
+objdump_listing "$listing" "$objdump" -p "$exe"
+import_rows "$listing" >"$imports" || { echo "cannot read the imports of $exe from $objdump's listing"; exit 1; }
+# By name or "#ordinal", from every table of comctl32's (a table each for
+# every spelling of the DLL's name that the libraries use).
+functions=$(awk '$1 == "comctl32.dll" && $2 != "-" { printf "%s%s", sep, $2; sep = " " }' "$imports")
 echo "comctl32 imports: ${functions:-none}"
 [ "$functions" = "InitCommonControlsEx" ]

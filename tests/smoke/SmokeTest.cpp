@@ -9,14 +9,13 @@
 #include <cstdlib>
 #endif
 
-TEST(Toolchain, BuildsThirtyTwoBitCodeForWindowsAndSixtyFourForTheHost)
-{
+// Settled by the compiler: a toolchain that builds the wrong width fails the
+// build of this file.
 #ifdef _WIN32
-    EXPECT_EQ(sizeof(void*), 4u);
+static_assert(sizeof(void*) == 4, "the Windows build must make 32-bit code");
 #else
-    EXPECT_EQ(sizeof(void*), 8u);
+static_assert(sizeof(void*) == 8, "the host build must make 64-bit code");
 #endif
-}
 
 #ifdef _WIN32
 // `make test` runs the Windows suite once for each ANSI code page it names in
@@ -24,15 +23,16 @@ TEST(Toolchain, BuildsThirtyTwoBitCodeForWindowsAndSixtyFourForTheHost)
 // processes (LC_ALL), and the programs a test starts inherit it: this shows
 // that the run got the one it was meant for. On Windows the code page is the
 // system's, whatever the environment says: a run there tests that one, and a
-// different KAV_CODE_PAGE is only noted. Without KAV_CODE_PAGE any code page
-// is the right one.
+// different KAV_CODE_PAGE is only noted. Without KAV_CODE_PAGE the run names
+// none, and there is nothing to check.
 TEST(System, RunsUnderTheAnsiCodePageTheRunNames)
 {
     const UINT nCodePage = ::GetACP();
     std::printf("ANSI code page %u\n", nCodePage);
     const char* pszNamed = std::getenv("KAV_CODE_PAGE");
     if (pszNamed == nullptr || *pszNamed == '\0')
-        return;
+        GTEST_SKIP() << "KAV_CODE_PAGE names no code page for this run (make test names one for each run); "
+                     << "the ANSI code page is " << nCodePage;
     const unsigned long nNamed = std::strtoul(pszNamed, nullptr, 10);
     if (!RunsOnWine() && nCodePage != nNamed)
         GTEST_SKIP() << "on Windows the ANSI code page is the system's, " << nCodePage

@@ -4,6 +4,9 @@
 
 #include "DirectRead.h"
 #include "EndedProcess.h"
+#include "FieldTexts.h"
+#include "GuardPageRanges.h"
+#include "LookAlikeNames.h"
 #include "MainDialogRun.h"
 #include "ProcessUsage.h"
 #include "ProgramTexts.h"
@@ -11,6 +14,7 @@
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
+#include "WineOrWindows.h"
 
 #include <cstring>
 
@@ -129,6 +133,131 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
                                                                           : before;
         EXPECT_TRUE(*after == wanted) << "dump.txt holds " << after->size() << " bytes, expected " << wanted.size();
         EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"dump.txt"}) << "another file appeared";
+    }
+}
+
+// Over the target's guard page (GuardPageRanges.h): the read's status, no
+// file, and the page still guarded, which under Wine only the status and the
+// missing file can show, on Windows only the guard.
+TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarded)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    ASSERT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the fixture's guard page";
+    const std::string refused = GuardPageRefusedStatus();
+    for (const GuardPageRange& range : kGuardPageRanges)
+    {
+        SCOPED_TRACE(range.pszName);
+        const TempFolder folder;
+        ASSERT_TRUE(folder.IsReady());
+        const std::string path = folder.File("dump.bin");
+
+        MainDialog dialog;
+        std::string status;
+        DialogSteps steps;
+        steps
+            .Then([&] {
+                SetProcessEntries(dialog, {target.EntryText()});
+                dialog.SetDlgItemText(IDC_BASE, HexText(range.nBase).c_str());
+                dialog.SetDlgItemText(IDC_SIZE, HexText(range.nSize).c_str());
+                dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
+                PostClick(dialog.m_hWnd, IDC_DUMP);
+            })
+            .Then([&] { status = StatusText(dialog); });
+        ASSERT_TRUE(RunMainDialog(dialog, steps));
+        EXPECT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the dump took the guard away";
+        if (range.bHoldsGuardPage)
+        {
+            EXPECT_EQ(status, refused);
+            EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{}) << "a file was written";
+            continue;
+        }
+        EXPECT_EQ(status, kDumpDone);
+        const std::optional<Bytes> written = ReadWholeFile(path);
+        ASSERT_TRUE(written) << "no dump.bin";
+        EXPECT_TRUE(*written == PatternOver(range.nBase, range.nSize)) << written->size() << " bytes";
+    }
+}
+
+// A typed name with a character the code page lacks has no ANSI form: its
+// look-alike (best fit's "kavedump.txt" for "kavędump.txt" on 1252, the file
+// "dump.txt" in the folder "kav" for "kav＼dump.txt") is another file, which
+// the write must leave as it was, bytes and time, and report as failed; no
+// file of the typed name appears either. A name with a character the code
+// page has is written as typed.
+TEST(DumpToFile, NeverWritesTheLookAlikeOfANameItCannotSpell)
+{
+    const CodePageCharacters characters = CharactersOfThisCodePage();
+    if (characters.lacking.empty())
+        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const Bytes expected = ReadDirectly(target.Id(), kImageBase, 0x1000).m_bytes;
+    ASSERT_EQ(expected.size(), 0x1000u);
+    const TempFolder folder;
+    ASSERT_TRUE(folder.IsReady());
+    const std::wstring folderPath = InWide(folder.Path());
+    const Bytes before(100, 'X');
+    const FILETIME longAgo{0x12345678, 0x01C00000}; // in 2001
+    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+
+    const auto dump = [&](const std::wstring& name) {
+        MainDialog dialog;
+        std::string status;
+        DialogSteps steps;
+        steps
+            .Then([&] {
+                SetProcessEntries(dialog, {target.EntryText()});
+                ::SetDlgItemTextW(dialog.m_hWnd, IDC_FILENAME, name.c_str());
+                PostClick(dialog.m_hWnd, IDC_DUMP);
+            })
+            .Then([&] { status = StatusText(dialog); });
+        return RunMainDialog(dialog, steps) ? status : "(the steps did not run)";
+    };
+
+    for (const wchar_t* pszCharacter : characters.lacking)
+    {
+        const std::wstring name = folderPath + L"\\kav" + pszCharacter + L"dump.txt";
+        const std::string lookAlike = InAnsi(name);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
+                                        << lookAlike);
+        ASSERT_TRUE(IsAnotherName(name, lookAlike));
+        PlantedNames planted;
+        const size_t nFolder = lookAlike.rfind('\\');
+        if (nFolder > folder.Path().size())
+        {
+            ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike.substr(0, nFolder)), folderPath.size()));
+        }
+        planted.AddFile(InWide(lookAlike));
+        planted.AddFile(name);
+        ASSERT_TRUE(WriteWholeFile(lookAlike, before));
+        {
+            const FileHandle file(::CreateFileA(lookAlike.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(file && ::SetFileTime(file.get(), nullptr, nullptr, &longAgo)) << "error " << ::GetLastError();
+        }
+
+        EXPECT_EQ(dump(name), kWriteFailed);
+        const std::optional<Bytes> after = ReadWholeFile(lookAlike);
+        ASSERT_TRUE(after) << "the look-alike is gone";
+        EXPECT_TRUE(*after == before) << "the look-alike holds " << after->size() << " bytes";
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        ASSERT_TRUE(::GetFileAttributesExA(lookAlike.c_str(), GetFileExInfoStandard, &data));
+        EXPECT_EQ(::CompareFileTime(&data.ftLastWriteTime, &longAgo), 0) << "the look-alike was written";
+        EXPECT_EQ(::GetFileAttributesW(name.c_str()), INVALID_FILE_ATTRIBUTES) << "a file of the typed name appeared";
+    }
+
+    for (const wchar_t* pszCharacter : characters.held)
+    {
+        const std::wstring name = folderPath + L"\\kav" + pszCharacter + L"dump.txt";
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter));
+        ASSERT_TRUE(SpeltExactly(name));
+        PlantedNames planted;
+        planted.AddFile(name);
+        EXPECT_EQ(dump(name), kDumpDone);
+        const std::optional<Bytes> written = ReadWholeFile(InAnsi(name));
+        ASSERT_TRUE(written) << "nothing written";
+        EXPECT_TRUE(*written == expected) << written->size() << " bytes";
     }
 }
 

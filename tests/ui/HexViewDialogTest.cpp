@@ -257,58 +257,81 @@ TEST(HexViewDialog, RealClicksOnTheArrowsAndARealWheelTurnStep)
         EXPECT_EQ(pages[i], ShownHexPage(block.data(), 0x1000, offsets[i]).value_or("(no page)")) << "step " << i;
 }
 
-// Bytes nFirst to nLast as characters.
-std::string Characters(unsigned nFirst, unsigned nLast)
+// A line of the character column for the bytes nFirst to nFirst + 15: 'x'
+// in the mask shows the byte as itself, '.' as a blank.
+std::string Masked(unsigned nFirst, const char* pszMask)
 {
     std::string text;
-    for (unsigned value = nFirst; value <= nLast; ++value)
-        text += static_cast<char>(value);
+    for (unsigned i = 0; i < 16; ++i)
+        text += pszMask[i] == 'x' ? static_cast<char>(nFirst + i) : ' ';
     return text;
 }
 
-std::string Blanks(size_t nCount)
-{
-    return std::string(nCount, ' ');
-}
-
 // What the character column shows of the high bytes, by the ANSI code page
-// the test runs under. A single-byte code page has no lead bytes: every byte
-// from 0x80 shows as itself, and the page is byte for byte what it always
-// was. 932 pairs a lead byte (0x81 to 0x9F, 0xE0 to 0xFC) with the byte after
-// it, so that shown as itself it became one middle dot (0x81 0x45) and took
-// the next byte, or the line feed, with it (measured under Wine): it shows as
-// a blank.
+// the test runs under: a blank for each byte that would not fill a cell of
+// its own. 932 pairs a lead byte (0x81 to 0x9F, 0xE0 to 0xFC) with the byte
+// after it, so that shown as itself it became one middle dot (0x81 0x45)
+// and took the next byte, or the line feed, with it (measured under Wine).
+// Marks joined the cell before them (874, 1255, 1258), the Hebrew letters
+// reordered the line (1255), each UTF-8 sequence became one character and
+// each byte outside one U+FFFD (65001). The bytes a code page leaves
+// undefined come through as C1 controls, private-use characters or nothing;
+// 0xAD is the soft hyphen. Written out here apart from HexPageReference.h's
+// tables, which the builder's own test holds to the system.
 struct CodePageColumns
 {
     UINT nCodePage;
-    // Lines 8 to 15 of the page (the bytes 0x80 to 0xFF), then the line that
-    // ends in 932's lead byte 0x82 and the line after it.
-    std::vector<std::string> lines;
+    // Lines 8 to 15 of the page (the bytes 0x80 to 0xFF).
+    std::vector<std::string> high;
+    // Whether 0x82, at the end of a line, and 0x9E, at the start of the
+    // next, show as themselves.
+    bool b82Shown;
+    bool b9EShown;
 };
 
 std::vector<CodePageColumns> CodePageCases()
 {
-    std::vector<std::string> singleByte;
-    for (unsigned high = 0x80; high < 0x100; high += 0x10)
-        singleByte.push_back(Characters(high, high + 0xF));
-    singleByte.push_back("line ends in a \x82");
-    singleByte.push_back("\x9E<next line here");
-    return {{1252, singleByte},
-            {1251, singleByte},
-            {932,
-             {"\x80" + Blanks(15), Blanks(16), Characters(0xA0, 0xAF), Characters(0xB0, 0xBF), Characters(0xC0, 0xCF),
-              Characters(0xD0, 0xDF), Blanks(16), Blanks(13) + Characters(0xFD, 0xFF), "line ends in a  ",
-              " <next line here"}}};
+    const char kAll[] = "xxxxxxxxxxxxxxxx";
+    const char kNone[] = "................";
+    auto lines = [&](std::initializer_list<const char*> masks) {
+        std::vector<std::string> high;
+        unsigned first = 0x80;
+        for (const char* pszMask : masks)
+        {
+            high.push_back(Masked(first, pszMask));
+            first += 0x10;
+        }
+        return high;
+    };
+    return {
+        {1252, lines({"x.xxxxxxxxxxx.x.", ".xxxxxxxxxxxx.xx", "xxxxxxxxxxxxx.xx", kAll, kAll, kAll, kAll, kAll}), true,
+         true},
+        {1251, lines({kAll, "xxxxxxxx.xxxxxxx", "xxxxxxxxxxxxx.xx", kAll, kAll, kAll, kAll, kAll}), true, true},
+        {932, lines({kNone, kNone, ".xxxxxxxxxxxxxxx", kAll, kAll, kAll, kNone, kNone}), false, false},
+        {936, lines({"x...............", kNone, kNone, kNone, kNone, kNone, kNone, kNone}), false, false},
+        {65001, lines({kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}), false, false},
+        {874,
+         lines({"x....x..........", ".xxxxxxx........", kAll, kAll, kAll, "x.xx...........x", "xxxxxxx........x",
+                "xxxxxxxxxxxx...."}),
+         false, false},
+        {1255, lines({"x.xxxxxxxx.x....", ".xxxxxxxxx.x....", "xxxxxxxxxxxxx.xx", kAll, kNone, kNone, kNone, kNone}),
+         true, false},
+        {1258,
+         lines({"x.xxxxxxxx.xx...", ".xxxxxxxxx.xx..x", "xxxxxxxxxxxxx.xx", kAll, "xxxxxxxxxxxx.xxx",
+                "xx.xxxxxxxxxxx.x", "xxxxxxxxxxxx.xxx", "xx.xxxxxxxxxxxxx"}),
+         true, false},
+    };
 }
 
-TEST(HexViewDialog, ShowsTheLeadBytesOfTheAnsiCodePageAsBlanks)
+TEST(HexViewDialog, ShowsTheBytesWithoutACellOfTheirOwnAsBlanks)
 {
     const UINT nCodePage = ::GetACP();
     const std::vector<CodePageColumns> cases = CodePageCases();
     const auto found =
         std::find_if(cases.begin(), cases.end(), [&](const CodePageColumns& c) { return c.nCodePage == nCodePage; });
     if (found == cases.end())
-        GTEST_SKIP() << "ANSI code page " << nCodePage << ": this test states 1252, 1251 and 932";
+        GTEST_SKIP() << "ANSI code page " << nCodePage
+                     << ": this test states 1252, 1251, 932, 936, 65001, 874, 1255 and 1258";
     SCOPED_TRACE(testing::Message() << "ANSI code page " << nCodePage);
 
     Bytes block;
@@ -329,12 +352,19 @@ TEST(HexViewDialog, ShowsTheLeadBytesOfTheAnsiCodePageAsBlanks)
     // no more do the characters of the bytes below 0x80.
     std::string expected = *FormatHexPage(block.data(), view.m_nSize, 0);
     ASSERT_EQ(expected.size(), 18 * kHexLineLength);
-    for (size_t k = 0; k < found->lines.size(); ++k)
-        expected.replace((8 + k) * kHexLineLength + kHexCharsStart, kHexLineBytes, found->lines[k]);
+    std::vector<std::string> lines = found->high;
+    lines.push_back(std::string("line ends in a ") + (found->b82Shown ? "\x82" : " "));
+    lines.push_back((found->b9EShown ? "\x9E" : " ") + std::string("<next line here"));
+    for (size_t k = 0; k < lines.size(); ++k)
+        expected.replace((8 + k) * kHexLineLength + kHexCharsStart, kHexLineBytes, lines[k]);
     EXPECT_EQ(shown, expected);
-    if (nCodePage != 932)
+    if (nCodePage == 1252 || nCodePage == 1251)
     {
-        EXPECT_EQ(shown, *FormatHexPage(block.data(), view.m_nSize, 0)) << "a single-byte code page changes nothing";
+        // The system types the letters that carry a mark (0xC0, A with
+        // grave, of 1252) as non-spacing too: they stay.
+        EXPECT_EQ(shown.substr(12 * kHexLineLength),
+                  FormatHexPage(block.data(), view.m_nSize, 0)->substr(12 * kHexLineLength))
+            << "a single-byte code page keeps its letters";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ChildProcess.h"
 #include "DrivePlaces.h"
 #include "EndedProcess.h"
+#include "LookAlikeNames.h"
 #include "MainDialogRun.h"
 #include "MapViewerRecord.h"
 #include "ProcessUsage.h"
@@ -15,6 +16,7 @@
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "Waits.h"
+#include "WineOrWindows.h"
 
 #include <cstdlib>
 
@@ -42,13 +44,14 @@ std::string RecordedCopy(const std::string& record)
 enum class Viewer { Nowhere, OnTheSearchPath, InTheCurrentFolder };
 
 // A current folder of its own, which holds the record, and a copy of the
-// viewer where asked; the record's place announced to the viewers it starts.
+// viewer where asked; the record's place announced to the viewers it starts,
+// and an inheritable handle held for them to look for.
 class ViewerFolder
 {
 public:
     explicit ViewerFolder(Viewer where)
     {
-        m_bReady = m_folder.IsReady() && m_pathFolder.IsReady();
+        m_bReady = m_folder.IsReady() && m_pathFolder.IsReady() && m_probe.IsReady();
         if (where == Viewer::OnTheSearchPath)
             m_bReady = m_bReady && PlaceMapViewer(m_pathFolder.Path());
         if (where == Viewer::InTheCurrentFolder)
@@ -69,6 +72,7 @@ private:
     const CurrentFolderSet m_current{m_folder.Path()};
     const EnvironmentSet m_path{"PATH", m_pathFolder.Path() + ";" + EnvironmentText("PATH")};
     const EnvironmentSet m_record{kMapViewerRecordVariable, Record()};
+    const InheritableProbe m_probe;
     bool m_bReady = false;
 };
 
@@ -94,6 +98,10 @@ std::optional<std::string> StatusAfterVmMap(const std::vector<std::string>& entr
 
 } // namespace
 
+// The viewer gets none of the program's handles: it runs on its own, and a
+// handle it held would keep the object open after the program let it go
+// (under Wine, as on Windows, a handle is handed on only when the start asks
+// for inheritance).
 TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
 {
     const CommandProcesses processes;
@@ -119,6 +127,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
     MainDialog dialog;
     std::vector<std::optional<std::string>> recorded;
     std::vector<std::string> copies;
+    std::vector<std::string> probes;
     std::vector<std::string> statuses;
     unsigned before = 0, after = 0;
     // One start before counting, for whatever the system keeps after a first
@@ -145,6 +154,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
             .Then([&] {
                 recorded.push_back(WaitForRecord(folder.Record()));
                 copies.push_back(RecordedCopy(folder.Record()));
+                probes.push_back(RecordedHandleProbe(folder.Record()).value_or("(no record)"));
                 statuses.push_back(StatusText(dialog));
                 folder.Forget();
             });
@@ -158,6 +168,7 @@ TEST(LaunchMapViewer, StartsTheViewerWithTheSelectedIdInDecimalAndKeepsNothing)
         SCOPED_TRACE(testing::Message() << "case " << c << ": " << cases[c].entry);
         EXPECT_EQ(recorded[c].value_or("(not started)"), cases[c].commandLine);
         EXPECT_EQ(copies[c], folder.CopyOnTheSearchPath());
+        EXPECT_EQ(probes[c], "not inherited");
         EXPECT_EQ(statuses[c], kDumpDone);
     }
     EXPECT_EQ(after, before) << "handles kept after starting the viewer";
@@ -240,8 +251,8 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
         {
             const EnvironmentSet recordSet(kMapViewerRecordVariable, record);
             const EnvironmentSet inACopy("KAV_IN_A_COPY", "1");
-            started =
-                StartProcess("\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.*", currentFolder.Path(), failure);
+            started = StartProcess("\"" + copy + "\" --gtest_filter=LaunchMapViewerInACopy.StartsTheViewerBesideItself",
+                                   currentFolder.Path(), failure);
         }
         EXPECT_TRUE(started.hProcess) << failure;
         if (started.hProcess)
@@ -259,7 +270,62 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
     }
 }
 
-// Runs only inside the copy that the test above starts.
+// A program folder with a character the code page lacks has no ANSI name:
+// its look-alike (best fit's "kavetools" for "kavętools" on 1252, the folder
+// "tools" in "kav" for "kav＼tools"), which anyone may make, is some other
+// folder, and a viewer there must never run with our rights. A copy of this
+// test exe in such a folder, with the viewer in the look-alike, must find
+// none.
+TEST(LaunchMapViewer, NeverStartsTheViewerBesideALookAlikeOfTheProgramsFolder)
+{
+    const CodePageCharacters characters = CharactersOfThisCodePage();
+    if (characters.lacking.empty())
+        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
+    const TempFolder folder;
+    const TempFolder currentFolder;
+    ASSERT_TRUE(folder.IsReady() && currentFolder.IsReady());
+    const std::wstring folderPath = InWide(folder.Path());
+    wchar_t szSelf[MAX_PATH] = {};
+    ASSERT_NE(::GetModuleFileNameW(nullptr, szSelf, MAX_PATH), 0u);
+    const std::string record = currentFolder.File("record.txt");
+    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    for (const wchar_t* pszCharacter : characters.lacking)
+    {
+        const std::wstring programFolder = folderPath + L"\\kav" + pszCharacter + L"tools";
+        const std::string lookAlike = InAnsi(programFolder);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
+                                        << lookAlike);
+        ASSERT_TRUE(IsAnotherName(programFolder, lookAlike));
+        PlantedNames planted;
+        ASSERT_TRUE(planted.MakeFolders(programFolder, folderPath.size())) << "error " << ::GetLastError();
+        ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike), folderPath.size())) << "error " << ::GetLastError();
+        const std::wstring copy = programFolder + L"\\program.exe";
+        const std::string viewer = lookAlike + "\\" + kMapViewerName;
+        planted.AddFile(copy);
+        planted.AddFile(InWide(viewer));
+        ASSERT_TRUE(::CopyFileW(szSelf, copy.c_str(), FALSE)) << "error " << ::GetLastError();
+        ASSERT_TRUE(::CopyFileA(MapViewerStandInPath().c_str(), viewer.c_str(), FALSE)) << "error " << ::GetLastError();
+
+        std::string failure;
+        StartedProcess started;
+        {
+            const EnvironmentSet recordSet(kMapViewerRecordVariable, record);
+            const EnvironmentSet inACopy("KAV_IN_A_COPY", "1");
+            started = StartProcess(L"\"" + copy + L"\" --gtest_filter=LaunchMapViewerInACopy.FindsNoViewerBesideItself",
+                                   currentFolder.Path(), failure);
+        }
+        ASSERT_TRUE(started.hProcess) << failure;
+        WaitOrEnd(started.hProcess.get(), kCopyRunMs, 99);
+        DWORD dwExit = 0;
+        ::GetExitCodeProcess(started.hProcess.get(), &dwExit);
+        EXPECT_EQ(dwExit, 0u) << "the copy's own test failed (99: it did not end in time)";
+        EXPECT_EQ(WaitForRecord(record, kMustNotHappenMs).value_or("(not started)"), "(not started)");
+        EXPECT_EQ(RecordedCopy(record), "(not started)");
+        ForgetRecord(record);
+    }
+}
+
+// Run only inside the copies that the tests above start.
 TEST(LaunchMapViewerInACopy, StartsTheViewerBesideItself)
 {
     if (std::getenv("KAV_IN_A_COPY") == nullptr)
@@ -267,6 +333,68 @@ TEST(LaunchMapViewerInACopy, StartsTheViewerBesideItself)
     const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, "earlier text");
+}
+
+TEST(LaunchMapViewerInACopy, FindsNoViewerBesideItself)
+{
+    if (std::getenv("KAV_IN_A_COPY") == nullptr)
+        GTEST_SKIP() << "runs in the copy that LaunchMapViewer.NeverStartsTheViewerBesideALookAlikeOfTheProgramsFolder "
+                        "starts";
+    const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, kMapViewerFailed);
+}
+
+// The same for an entry of the search path: the search passes it over and
+// goes on, to the next entry's viewer.
+TEST(LaunchMapViewer, NeverStartsTheViewerFromALookAlikeOfASearchPathEntry)
+{
+    const CodePageCharacters characters = CharactersOfThisCodePage();
+    if (characters.lacking.empty())
+        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
+    const ViewerFolder folder(Viewer::OnTheSearchPath);
+    const TempFolder entries;
+    ASSERT_TRUE(folder.IsReady() && entries.IsReady());
+    const std::wstring entriesPath = InWide(entries.Path());
+    const std::wstring systemPath = InWide(EnvironmentText("PATH"));
+    const EnvironmentSet path("PATH", nullptr); // set in UTF-16 below
+    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    for (const wchar_t* pszCharacter : characters.lacking)
+    {
+        const std::wstring entry = entriesPath + L"\\kav" + pszCharacter + L"tools";
+        const std::string lookAlike = InAnsi(entry);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
+                                        << lookAlike);
+        ASSERT_TRUE(IsAnotherName(entry, lookAlike));
+        PlantedNames planted;
+        ASSERT_TRUE(planted.MakeFolders(entry, entriesPath.size())) << "error " << ::GetLastError();
+        ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike), entriesPath.size())) << "error " << ::GetLastError();
+        planted.AddFile(InWide(lookAlike + "\\" + kMapViewerName));
+        ASSERT_TRUE(PlaceMapViewer(lookAlike)) << "error " << ::GetLastError();
+
+        // The test's search path is the folder of its viewer, then the system's.
+        const struct
+        {
+            const char* pszWhat;
+            std::wstring path;
+            bool bStarts;
+        } cases[] = {
+            {"the entry before the system's", entry + L";" + systemPath.substr(systemPath.find(L';') + 1), false},
+            {"the entry before one that holds the viewer", entry + L";" + systemPath, true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.pszWhat);
+            folder.Forget();
+            ASSERT_TRUE(::SetEnvironmentVariableW(L"PATH", c.path.c_str()));
+            const std::optional<std::string> status = StatusAfterVmMap({"0x000001A4 - a.exe"});
+            ASSERT_TRUE(status);
+            EXPECT_EQ(*status, c.bStarts ? "earlier text" : kMapViewerFailed);
+            WaitForRecord(folder.Record(), c.bStarts ? kWaitBoundMs : kMustNotHappenMs);
+            EXPECT_EQ(RecordedCopy(folder.Record()), c.bStarts ? folder.CopyOnTheSearchPath() : "(not started)");
+        }
+        folder.Forget();
+    }
 }
 
 // Dumps are written to the current folder, so a viewer planted there must

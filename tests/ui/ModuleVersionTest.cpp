@@ -3,6 +3,10 @@
 // none. Executable paths around the buffer's capacity: long-path-test.sh.
 #include <gtest/gtest.h>
 
+#include "LookAlikeNames.h"
+#include "Waits.h"
+#include "WineOrWindows.h"
+#include "platform/Handle.h"
 #include "ui/ModuleVersion.h"
 
 #include <windows.h>
@@ -30,9 +34,50 @@ std::string Narrow(const std::wstring& text)
     return narrow;
 }
 
+// Runs the program at `path` with its standard output into the file `output`,
+// and gives what it wrote; "(not run)" when it could not be started or did not
+// end in time.
+std::string OutputOf(const std::wstring& path, const std::wstring& output)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    {
+        const FileHandle file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
+            return "(not run)";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = file.get();
+        startup.hStdError = file.get();
+        std::wstring commandLine = L"\"" + path + L"\"";
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                              &started))
+            return "(not run)";
+        const ThreadHandle thread(started.hThread);
+        const ProcessHandle process(started.hProcess);
+        if (::WaitForSingleObject(process.get(), kWaitBoundMs) != WAIT_OBJECT_0)
+        {
+            ::TerminateProcess(process.get(), 1);
+            return "(not run)";
+        }
+    }
+    const FileHandle file(::CreateFileW(output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    char szText[256] = {};
+    DWORD cbRead = 0;
+    if (!file || !::ReadFile(file.get(), szText, sizeof szText - 1, &cbRead, nullptr))
+        return "(not run)";
+    std::string text(szText, cbRead);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
 std::string Label(const ModuleVersion& version)
 {
-    char label[64];
+    char label[kVersionLabelLength];
     FormatVersionLabel(version.m_dwVersionMS, version.m_dwVersionLS, label);
     return label;
 }
@@ -109,6 +154,41 @@ TEST(ModuleVersion, ConstructionReadsThisExecutablesPathAndFileVersion)
     EXPECT_EQ(Label(version), "Kavoster v. 1.1.0.2");
 }
 
+// A path with a character the code page lacks has no ANSI form: its
+// look-alike (best fit's "kavetools" for "kavętools" on 1252, the folder
+// "tools" in "kav" for "kav＼tools") names some other file, whose version the
+// label must never show; the path counts as none, as a cut-off one does.
+TEST(ModuleVersion, NeverReadsTheVersionOfALookAlikeOfItsOwnPath)
+{
+    const CodePageCharacters characters = CharactersOfThisCodePage();
+    if (characters.lacking.empty())
+        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
+    const std::wstring dir = OwnDirectory();
+    wchar_t szTemp[MAX_PATH] = {};
+    ASSERT_GT(::GetTempPathW(MAX_PATH, szTemp), 0u);
+    const std::wstring folder = szTemp + std::wstring(L"kav-version-") + std::to_wstring(::GetCurrentProcessId());
+    PlantedNames planted;
+    ASSERT_TRUE(planted.MakeFolders(folder, folder.rfind(L'\\'))) << "error " << ::GetLastError();
+    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    for (const wchar_t* pszCharacter : characters.lacking)
+    {
+        const std::wstring probe = folder + L"\\kav" + pszCharacter + L"tools\\probe.exe";
+        const std::string lookAlike = InAnsi(probe);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
+                                        << lookAlike);
+        ASSERT_TRUE(IsAnotherName(probe, lookAlike));
+        PlantedNames files;
+        ASSERT_TRUE(files.MakeFolders(probe.substr(0, probe.rfind(L'\\')), folder.size()));
+        ASSERT_TRUE(files.MakeFolders(InWide(lookAlike.substr(0, lookAlike.rfind('\\'))), folder.size()));
+        files.AddFile(probe);
+        files.AddFile(InWide(lookAlike));
+        files.AddFile(folder + L"\\output.txt");
+        ASSERT_TRUE(::CopyFileW((dir + L"\\version_probe.exe").c_str(), probe.c_str(), FALSE));
+        ASSERT_TRUE(::CopyFileW((dir + L"\\version_fixture_max.exe").c_str(), InWide(lookAlike).c_str(), FALSE));
+        EXPECT_EQ(OutputOf(probe, folder + L"\\output.txt"), "path=0 terminated=1 length=0 label=Kavoster v. 0.0.0.0");
+    }
+}
+
 // Each case starts from a record that already holds this executable's
 // version, so a failed read must also clear what was there.
 TEST(ModuleVersion, ReadFileVersionGivesTheFileVersionOfTheNamedFileOrZeros)
@@ -124,6 +204,8 @@ TEST(ModuleVersion, ReadFileVersionGivesTheFileVersionOfTheNamedFileOrZeros)
         {dir + "\\version_fixture_max.exe", TRUE, "Kavoster v. 65535.65535.65535.65535"},
         {dir + "\\version_fixture_product.exe", TRUE, "Kavoster v. 2.3.4.5"}, // product 9.8.7.6
         {dir + "\\version_fixture_none.exe", FALSE, "Kavoster v. 0.0.0.0"},
+        // A root value too short for a fixed record, though it holds 7.8.9.1.
+        {dir + "\\version_fixture_short.exe", FALSE, "Kavoster v. 0.0.0.0"},
         {dir + "\\no-such-file.exe", FALSE, "Kavoster v. 0.0.0.0"},
         {dir, FALSE, "Kavoster v. 0.0.0.0"},
         {"", FALSE, "Kavoster v. 0.0.0.0"},
@@ -158,7 +240,7 @@ TEST(VersionLabel, ShowsEachSixteenBitNumberInDecimalMostSignificantFirst)
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].label);
-        char label[64];
+        char label[kVersionLabelLength];
         std::memset(label, 'A', sizeof label);
         FormatVersionLabel(cases[i].ms, cases[i].ls, label);
         ASSERT_NE(std::memchr(label, '\0', sizeof label), nullptr) << "unterminated";

@@ -5,6 +5,8 @@
 #include "AnsiCodePage.h"
 #include "DirectRead.h"
 #include "EndedProcess.h"
+#include "FieldTexts.h"
+#include "GuardPageRanges.h"
 #include "MainDialogRun.h"
 #include "ProcessUsage.h"
 #include "ProgramTexts.h"
@@ -299,5 +301,37 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
         }));
         EXPECT_FALSE(seen.bOpen);
         EXPECT_EQ(seen.status, cases[c].pszStatus);
+    }
+}
+
+// Over the target's guard page (GuardPageRanges.h): the read's status, no
+// window, and the page still guarded, which under Wine only the status and
+// the missing window can show, on Windows only the guard.
+TEST(ShowHexView, OpensNoViewOverARangeWithAGuardPageAndLeavesThePageGuarded)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    ASSERT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the fixture's guard page";
+    const std::string refused = GuardPageRefusedStatus();
+    for (const GuardPageRange& range : kGuardPageRanges)
+    {
+        SCOPED_TRACE(range.pszName);
+        MainDialog dialog;
+        OpenView seen;
+        ASSERT_TRUE(PressHexView(dialog, seen, [&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            dialog.SetDlgItemText(IDC_BASE, HexText(range.nBase).c_str());
+            dialog.SetDlgItemText(IDC_SIZE, HexText(range.nSize).c_str());
+        }));
+        EXPECT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the view took the guard away";
+        if (range.bHoldsGuardPage)
+        {
+            EXPECT_FALSE(seen.bOpen) << "a view opened over the guard page";
+            EXPECT_EQ(seen.status, refused);
+            continue;
+        }
+        ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
+        const Bytes expected = PatternOver(range.nBase, range.nSize);
+        EXPECT_EQ(seen.page, *ShownHexPage(expected.data(), range.nSize, 0));
     }
 }

@@ -13,7 +13,7 @@
 int main()
 {
     ModuleVersion version;
-    char label[64];
+    char label[kVersionLabelLength];
     FormatVersionLabel(version.m_dwVersionMS, version.m_dwVersionLS, label);
 
     ModuleVersion again;

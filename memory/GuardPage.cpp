@@ -1,0 +1,42 @@
+#include "memory/GuardPage.h"
+
+#include "platform/Handle.h"
+
+#include <windows.h>
+
+bool RangeHoldsGuardPage(DWORD processId, uint32_t nBase, uint32_t nSize)
+{
+    // Addresses as 64-bit numbers, so that neither the range's end nor a
+    // region's end at the top of the address space wraps to 0.
+    const uint64_t nEnd = uint64_t{nBase} + nSize;
+    if (nSize == 0 || nEnd > (uint64_t{1} << 32))
+        return false;
+
+    const ProcessHandle query(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId));
+    if (!query)
+        return false;
+
+    // Every region is looked at, not only up to the first guard page: a range
+    // that runs past the user address space is refused by the read before it
+    // touches anything, so only a range that can be queried to its end is
+    // refused here. Each query moves past one whole region, a page at least,
+    // and the range ends at 4 GiB at most: a million queries at worst.
+    bool bGuarded = false;
+    uint64_t nAddress = nBase;
+    while (nAddress < nEnd)
+    {
+        MEMORY_BASIC_INFORMATION region;
+        if (::VirtualQueryEx(query.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(nAddress)), &region,
+                             sizeof(region)) != sizeof(region))
+            return false;
+        const uint64_t nRegionEnd = uint64_t{reinterpret_cast<uintptr_t>(region.BaseAddress)} + region.RegionSize;
+        if (nRegionEnd <= nAddress)
+            return false;
+        // Only a committed region carries a protection of its own: a reserved
+        // one shows 0, a free one PAGE_NOACCESS.
+        if (region.State == MEM_COMMIT && (region.Protect & PAGE_GUARD) != 0)
+            bGuarded = true;
+        nAddress = nRegionEnd;
+    }
+    return bGuarded;
+}

@@ -1,0 +1,47 @@
+// The ranges beside and over the target's guard page that both commands'
+// tests press their button for. On Windows a read of a range with the page
+// fails with 299 and takes the guard away from the target; under Wine it
+// reads the page's bytes and leaves the guard. Kavoster refuses such a range
+// unread on both, with the status of Windows' failed read; a range beside
+// the page reads as any other.
+#pragma once
+
+#include "DirectRead.h"
+#include "TargetLayout.h"
+#include "TestFiles.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+struct GuardPageRange
+{
+    const char* pszName;
+    uint32_t nBase;
+    uint32_t nSize;
+    bool bHoldsGuardPage;
+};
+
+inline constexpr GuardPageRange kGuardPageRanges[] = {
+    {"the guard page", TargetLayout::kGuardPage, TargetLayout::kPageSize, true},
+    {"the block, the guard page in its middle", TargetLayout::kGuardBlockBase, TargetLayout::kGuardBlockSize, true},
+    {"the page just below it", TargetLayout::kGuardBlockBase, TargetLayout::kPageSize, false},
+    {"the page just above it", TargetLayout::kGuardPage + TargetLayout::kPageSize, TargetLayout::kPageSize, false},
+};
+
+// The status of a refused range: the text of ERROR_PARTIAL_COPY, which
+// Windows' read gives for it. Under Wine the read would succeed instead.
+inline std::string GuardPageRefusedStatus()
+{
+    return ReadErrorStatus(ERROR_PARTIAL_COPY);
+}
+
+// The target's bytes over a range, from its layout rather than from a read.
+inline Bytes PatternOver(uint32_t nBase, uint32_t nSize)
+{
+    Bytes bytes(nSize);
+    for (uint32_t i = 0; i < nSize; ++i)
+        bytes[i] = TargetLayout::PatternByte(nBase + i);
+    return bytes;
+}

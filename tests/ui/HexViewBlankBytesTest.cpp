@@ -1,0 +1,137 @@
+// The blank-byte table as the program builds it from what the system says of
+// each byte, held to the tables that HexPageReference.h states (and the host
+// build checks the page text with), for each code page by its number: no
+// locale is needed for a code page's table. The ANSI code page's own table
+// is the one the run's locale gives, built once whichever thread asks first.
+#include <gtest/gtest.h>
+
+#include "HexPageReference.h"
+#include "ui/HexViewBlankBytes.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The bytes flagged in a table, as spans, so that a failure reads as one.
+std::string Spans(const HexBlankBytes& blankBytes)
+{
+    std::string text;
+    for (unsigned value = 0; value < blankBytes.size();)
+    {
+        if (!blankBytes[value])
+        {
+            ++value;
+            continue;
+        }
+        const unsigned first = value;
+        while (value < blankBytes.size() && blankBytes[value])
+            ++value;
+        char span[16];
+        wsprintfA(span, first == value - 1 ? "%02X " : "%02X-%02X ", first, value - 1);
+        text += span;
+    }
+    return text;
+}
+
+bool RunsOnWine()
+{
+    return ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+TEST(HexViewBlankBytes, BuildsTheStatedTableOfEachCodePage)
+{
+    for (const auto& stated : hex_page_reference::kCodePageBlanks)
+    {
+        SCOPED_TRACE(testing::Message() << "code page " << stated.nCodePage);
+        CPINFO info{};
+        ASSERT_TRUE(::GetCPInfo(stated.nCodePage, &info)) << "the system lacks the code page";
+        EXPECT_EQ(Spans(BlankBytesOfCodePage(stated.nCodePage)), Spans(stated.blankBytes));
+    }
+    // A code page the system does not know blanks nothing more.
+    EXPECT_EQ(Spans(BlankBytesOfCodePage(12345)), "");
+}
+
+// The one place the systems part on the way to the same table: a byte that
+// a single-byte code page leaves undefined. Both convert it, without
+// MB_ERR_INVALID_CHARS, to a private-use character (0xDB of 874 to U+F8C1);
+// Wine 8 refuses it under the flag, where Windows' own tables give it that
+// character. The builder blanks both.
+TEST(HexViewBlankBytes, AnUndefinedByteIsBlankWhetherRefusedOrPrivateUse)
+{
+    const char byte = '\xDB';
+    wchar_t converted[2] = {};
+    ASSERT_EQ(::MultiByteToWideChar(874, 0, &byte, 1, converted, 2), 1);
+    EXPECT_EQ(converted[0], 0xF8C1);
+    const int nStrict = ::MultiByteToWideChar(874, MB_ERR_INVALID_CHARS, &byte, 1, converted, 2);
+    if (RunsOnWine())
+        EXPECT_EQ(nStrict, 0) << "Wine refuses the undefined byte";
+    else
+        EXPECT_TRUE(nStrict == 0 || (nStrict == 1 && converted[0] == 0xF8C1)) << "Windows: refused or private use";
+    EXPECT_TRUE(BlankBytesOfCodePage(874)[0xDB]);
+}
+
+// One thread's ask: released with the others, it keeps the table as it
+// found it, at once.
+struct Ask
+{
+    HANDLE hGo;
+    const HexBlankBytes* pTable;
+    HexBlankBytes seen;
+};
+
+DWORD WINAPI AskForTheAnsiTable(LPVOID pParameter)
+{
+    auto* pAsk = static_cast<Ask*>(pParameter);
+    ::WaitForSingleObject(pAsk->hGo, INFINITE);
+    pAsk->pTable = &AnsiBlankBytes();
+    pAsk->seen = *pAsk->pTable;
+    return 0;
+}
+
+TEST(HexViewBlankBytes, TheAnsiTableIsTheRunsCodePagesBuiltOnce)
+{
+    // The run names its code page, so that a locale the machine lacks (Wine
+    // then falls back to 1252) fails here rather than passing as 1252.
+    if (const char* pszNamed = std::getenv("KAV_CODE_PAGE"))
+    {
+        ASSERT_EQ(::GetACP(), static_cast<UINT>(std::atoi(pszNamed))) << "the run's locale gave another code page";
+    }
+
+    // Threads asking at once, the first asks of this process (no test before
+    // this one in its executable shows a page): each gets the one table,
+    // whole, never one still being built.
+    constexpr int kThreads = 32;
+    const HANDLE hGo = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(hGo, nullptr);
+    Ask asks[kThreads] = {};
+    std::vector<HANDLE> threads;
+    for (Ask& ask : asks)
+    {
+        ask.hGo = hGo;
+        const HANDLE hThread = ::CreateThread(nullptr, 0, AskForTheAnsiTable, &ask, 0, nullptr);
+        ASSERT_NE(hThread, nullptr);
+        threads.push_back(hThread);
+    }
+    ::SetEvent(hGo);
+    ::WaitForMultipleObjects(kThreads, threads.data(), TRUE, INFINITE);
+    for (const HANDLE hThread : threads)
+        ::CloseHandle(hThread);
+    ::CloseHandle(hGo);
+    const HexBlankBytes built = BlankBytesOfCodePage(::GetACP());
+    for (int i = 0; i < kThreads; ++i)
+    {
+        EXPECT_EQ(asks[i].pTable, &AnsiBlankBytes()) << "thread " << i;
+        EXPECT_EQ(Spans(asks[i].seen), Spans(built)) << "thread " << i;
+    }
+    if (const HexBlankBytes* pStated = hex_page_reference::StatedBlankBytes(::GetACP()))
+    {
+        EXPECT_EQ(Spans(AnsiBlankBytes()), Spans(*pStated));
+    }
+}
+
+} // namespace
