@@ -76,7 +76,7 @@ TEST(ExactInCodePage, GivesEachNameWholeOrNotAtAll)
 
     // Windows refuses WC_NO_BEST_FIT_CHARS and the used-default flag for
     // UTF-8 (ERROR_INVALID_FLAGS, ERROR_INVALID_PARAMETER), so passing them
-    // would leave a UTF-8 system with no name at all; Wine 8 takes both, so
+    // would leave a UTF-8 system with no name at all; Wine (8 and 10) takes both, so
     // only a run on Windows shows that fault here. The check below holds
     // each to its own behaviour.
     char szBytes[8];

@@ -59,8 +59,8 @@ TEST(HexViewBlankBytes, BuildsTheStatedTableOfEachCodePage)
 // The one place the systems part on the way to the same table: a byte that
 // a single-byte code page leaves undefined. Both convert it, without
 // MB_ERR_INVALID_CHARS, to a private-use character (0xDB of 874 to U+F8C1);
-// Wine 8 refuses it under the flag, where Windows' own tables give it that
-// character. The builder blanks both.
+// Wine (8 and 10) refuses it under the flag, where Windows' own tables give
+// it that character. The builder blanks both.
 TEST(HexViewBlankBytes, AnUndefinedByteIsBlankWhetherRefusedOrPrivateUse)
 {
     const char byte = '\xDB';
