@@ -66,16 +66,30 @@ if(KAV_UNDER_WINE)
     set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120)
 endif()
 
-# kav_add_test(NAME target [WINDOWS] [TIMEOUT s] [ARGS ...]): one CTest
-# test that runs a test executable, under Wine for the cross build. Every
-# test has a time bound. WINDOWS marks a test that shows windows: focus and
-# activation belong to the session's one desktop, so such tests take turns.
+# kav_add_test(NAME target [WINDOWS] [PLAIN] [TIMEOUT s] [ARGS ...]): one
+# CTest test that runs a test executable, under Wine for the cross build.
+# Every test has a time bound. WINDOWS marks a test that shows windows: focus
+# and activation belong to the session's one desktop, so such tests take
+# turns. A test is a GoogleTest program unless marked PLAIN (a script, a
+# fuzzer, a benchmark's short run): it passes only when it also printed
+# GoogleTest's summary (cmake/gtest-summary.sh), where a POSIX shell runs it.
 function(kav_add_test name target)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "WINDOWS" "TIMEOUT" "ARGS")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "WINDOWS;PLAIN" "TIMEOUT" "ARGS")
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 240)
     endif()
-    add_test(NAME ${name} COMMAND ${target} ${arg_ARGS})
+    if(arg_PLAIN OR CMAKE_HOST_WIN32)
+        add_test(NAME ${name} COMMAND ${target} ${arg_ARGS})
+    else()
+        # add_test puts the emulator before a target of this build by itself,
+        # but not before one named as an argument.
+        if(TARGET ${target})
+            set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>)
+        else()
+            set(command ${target})
+        endif()
+        add_test(NAME ${name} COMMAND /bin/sh ${CMAKE_SOURCE_DIR}/cmake/gtest-summary.sh ${command} ${arg_ARGS})
+    endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
     if(KAV_UNDER_WINE)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
@@ -103,7 +117,7 @@ endif()
 function(kav_add_script_test name script)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ARGS")
     if(KAV_SH)
-        kav_add_test(${name} ${KAV_SH} ARGS ${script} ${arg_ARGS})
+        kav_add_test(${name} ${KAV_SH} PLAIN ARGS ${script} ${arg_ARGS})
     else()
         kav_add_skipped_test(${name} "no POSIX shell found for ${script}")
     endif()

@@ -54,6 +54,14 @@ static_assert(offsetof(ExtendedTemplateHead, y) == kExtendedPositionOffset + siz
                   offsetof(DLGTEMPLATE, y) == kClassicPositionOffset + sizeof(short),
               "y follows x");
 
+// The dialog that this thread's DoModal is making, until the dialog manager's
+// WM_INITDIALOG names it. That message carries the object's address, and so
+// does any WM_INITDIALOG that another program posts or sends a dialog, with
+// an address of its own choosing: only the one that names this object, while
+// it is being made, to a window that has no object yet, is taken. Allocated while the program starts, on its one
+// thread.
+const DWORD g_dwMakingSlot = ::TlsAlloc();
+
 } // namespace
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
@@ -75,13 +83,20 @@ INT_PTR CDialog::DoModal()
     if (hOwner != nullptr)
         hOwner = ::GetAncestor(hOwner, GA_ROOT);
 
+    if (g_dwMakingSlot == TLS_OUT_OF_INDEXES)
+        return -1;
+
     // Templates hold their texts in UTF-16. Made as an ANSI dialog, Wine
     // would narrow them through the ANSI code page and lose every letter
     // outside it (the about box's Russian description on a Western system),
     // so the dialog is made from the template as it stands; our own texts
     // still go through the ...A calls.
-    return ::DialogBoxParamW(CWinApp::ResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner, &CDialog::DialogProc,
-                             reinterpret_cast<LPARAM>(this));
+    void* const pOuter = ::TlsGetValue(g_dwMakingSlot);
+    ::TlsSetValue(g_dwMakingSlot, this);
+    const INT_PTR nResult = ::DialogBoxParamW(CWinApp::ResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
+                                              &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    ::TlsSetValue(g_dwMakingSlot, pOuter);
+    return nResult;
 }
 
 void CDialog::EndDialog(int nResult)
@@ -136,8 +151,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lP
     // procedure; this procedure is left with the dialog's default handling.
     if (nMessage != WM_INITDIALOG)
         return FALSE;
+    auto* pDialog = static_cast<CDialog*>(::TlsGetValue(g_dwMakingSlot));
+    if (pDialog == nullptr || lParam != reinterpret_cast<LPARAM>(pDialog) || FromHandle(hWnd) != nullptr)
+        return FALSE;
+    ::TlsSetValue(g_dwMakingSlot, nullptr);
 
-    auto* pDialog = reinterpret_cast<CDialog*>(lParam);
     // A dialog that nothing routes could not even be cancelled: it ends at
     // once, as one whose template cannot be made.
     if (!pDialog->SubclassWindow(hWnd))

@@ -3,6 +3,7 @@
 #include "platform/CWinApp.h"
 #include "platform/CentredPosition.h"
 #include "platform/DataExchange.h"
+#include "platform/NotificationTrust.h"
 #include "platform/WindowMap.h"
 
 #include <vector>
@@ -122,6 +123,13 @@ BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResul
     }
     else if (nMessage == WM_NOTIFY)
     {
+        // Another thread's notification names memory that the sender chose;
+        // posted ones never get here (SubclassWindow's filter).
+        if (IsSentFromAnotherThread())
+        {
+            *pResult = 0;
+            return TRUE;
+        }
         const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
         nCode = pHeader->code;
         nID = static_cast<UINT>(pHeader->idFrom);
@@ -184,19 +192,30 @@ void CWnd::Detach()
             ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         WindowMap::Remove(m_hWnd, this);
     }
+    m_postedNotificationFilter.reset();
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
 
 bool CWnd::SubclassWindow(HWND hWnd)
 {
+    // On the window's own thread, where its posted messages are retrieved;
+    // thread 0 (no window) would ask for a hook of the whole desktop.
+    const DWORD dwThreadId = ::GetWindowThreadProcessId(hWnd, nullptr);
+    if (dwThreadId != 0)
+        m_postedNotificationFilter = FilterPostedNotifications(dwThreadId);
+    if (!m_postedNotificationFilter)
+        return false;
     // A window that an object of this thread holds already runs our
     // procedure: replacing it again would make Default call itself, so the
     // newcomer takes the holder's place and the procedure beneath it.
     const CWnd* pHolder = FromHandle(hWnd);
     // Entered first: the window's next message already looks for its object.
     if (!WindowMap::Add(hWnd, this))
+    {
+        m_postedNotificationFilter.reset();
         return false;
+    }
     if (pHolder != nullptr)
     {
         m_pfnSuper = pHolder->m_pfnSuper;
@@ -210,6 +229,7 @@ bool CWnd::SubclassWindow(HWND hWnd)
     if (m_pfnSuper == nullptr)
     {
         WindowMap::Remove(hWnd, this);
+        m_postedNotificationFilter.reset();
         return false;
     }
     m_hWnd = hWnd;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/Handle.h"
 #include "platform/MessageMap.h"
 
 #include <windows.h>
@@ -63,8 +64,9 @@ protected:
 
     // Attaches this object to hWnd and routes its messages through the map;
     // the window's own procedure stays beneath it for Default. False, and
-    // nothing attached, when the thread's window map has no room for it or
-    // the window's procedure cannot be replaced. A window that another
+    // nothing attached, when the thread's window map has no room for it, the
+    // window's procedure cannot be replaced, or its thread's posted
+    // notifications cannot be filtered out. A window that another
     // object of this thread holds is taken over from it, and stays this
     // object's when the other lets go.
     bool SubclassWindow(HWND hWnd);
@@ -82,6 +84,8 @@ private:
 
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent{};
+    // Held for as long as the window is attached (NotificationTrust.h).
+    WindowsHook m_postedNotificationFilter;
 
     DECLARE_MESSAGE_MAP()
 };

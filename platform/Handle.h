@@ -92,6 +92,9 @@ using LoadedModuleTraits = ClosedBy<HMODULE, &::FreeLibrary>;
 // A vectored exception handler, removed again with its registration.
 using VectoredHandlerTraits = ClosedBy<PVOID, &::RemoveVectoredExceptionHandler>;
 
+// A hook of one thread's messages, taken off again with UnhookWindowsHookEx.
+using WindowsHookTraits = ClosedBy<HHOOK, &::UnhookWindowsHookEx>;
+
 using ProcessHandle = UniqueOwner<NullHandleTraits>;
 using ThreadHandle = UniqueOwner<NullHandleTraits>;
 using TokenHandle = UniqueOwner<NullHandleTraits>;
@@ -102,3 +105,4 @@ using MappedView = UniqueOwner<MappedViewTraits>;
 using LocalMemory = UniqueOwner<LocalMemoryTraits>;
 using LoadedModule = UniqueOwner<LoadedModuleTraits>;
 using VectoredHandler = UniqueOwner<VectoredHandlerTraits>;
+using WindowsHook = UniqueOwner<WindowsHookTraits>;

@@ -1,17 +1,25 @@
 // Kavoster on a desktop it shares with programs it does not know: any of them
 // may set properties on its windows (SetPropA works on another process's
-// window, under Wine as on Windows), so no property may steer the program.
-// This test is that other program.
+// window, under Wine as on Windows), so no property may steer the program;
+// and any of them may post or send its windows the messages whose parameter
+// is an address in the receiver's memory, which the system carries across
+// unchanged, so no such address may be taken from another program. This
+// test is that other program.
 #include <gtest/gtest.h>
 
+#include "DirectRead.h"
 #include "KavosterProcess.h"
 #include "ProgramTexts.h"
+#include "ShownHexPage.h"
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "Waits.h"
+#include "WineOrWindows.h"
 #include "ui/resource.h"
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -103,4 +111,147 @@ TEST(EndToEndBesideOtherPrograms, PropertiesThatAnotherProgramSetsOnItsWindowsCh
     DWORD dwExitCode = 1234;
     EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "still running after " << kWaitBoundMs << " ms";
     EXPECT_EQ(dwExitCode, 0u);
+}
+
+namespace
+{
+
+// One line toward the end of the block and back again, each step posted
+// and so handled after whatever was posted before it; false when the page
+// did not show the expected text within the bound.
+bool StepALineAndBack(const KavosterProcess& kavoster, HWND hView, const std::string& firstPage,
+                      const std::string& secondLine, std::string& shown)
+{
+    PostMessageA(hView, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    WaitFor([&] {
+        shown = ItemText(hView, IDC_HEXTEXT);
+        return shown != firstPage || !kavoster.IsRunning();
+    });
+    if (shown != secondLine)
+        return false;
+    PostMessageA(hView, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    return WaitFor([&] {
+               shown = ItemText(hView, IDC_HEXTEXT);
+               return shown == firstPage || !kavoster.IsRunning();
+           }) &&
+           shown == firstPage;
+}
+
+} // namespace
+
+// A control's WM_NOTIFY carries the address of its header, the dialog
+// manager's WM_INITDIALOG the address of the dialog's object; the system
+// carries neither between processes as data. A posted one reaches the window
+// with the sender's address as it stands, under Wine as on Windows. A sent
+// one does too on Windows, where Wine refuses to send WM_NOTIFY between
+// processes (the call fails and nothing arrives) and sends WM_INITDIALOG as
+// it stands. None may end Kavoster or move its hex view, not even a
+// well-formed header that names the view's own up-down control and lies in
+// Kavoster's own memory.
+TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProgramMoveAndEndNothing)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    const TempFolder folder;
+    ASSERT_TRUE(folder.IsReady());
+    KavosterProcess kavoster({.currentFolder = folder.Path()});
+    ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
+
+    const uint32_t size = 0x1000;
+    ASSERT_TRUE(kavoster.SelectEntry(target.EntryText())) << "no entry " << target.EntryText();
+    kavoster.SetText(IDC_BASE, HexText(kPatternBase));
+    kavoster.SetText(IDC_SIZE, HexText(size));
+    const DirectRead direct = ReadDirectly(target.Id(), kPatternBase, size);
+    ASSERT_TRUE(direct.m_bOk) << "error " << direct.m_dwError;
+    kavoster.PostClick(IDC_HEXVIEW);
+    const HWND hView = kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
+    ASSERT_NE(hView, nullptr) << "no hex view; status: " << kavoster.Text(IDC_STATUS);
+    const HWND hSpin = GetDlgItem(hView, IDC_SPIN);
+    ASSERT_NE(hSpin, nullptr);
+    const std::string firstPage = ShownHexPage(direct.m_bytes.data(), size, 0).value();
+    const std::string secondLine = ShownHexPage(direct.m_bytes.data(), size, 0x10).value();
+    ASSERT_EQ(ItemText(hView, IDC_HEXTEXT), firstPage);
+
+    // What the up-down control would send for a click on its lower arrow: a
+    // page toward the end.
+    NMUPDOWN header{};
+    header.hdr.hwndFrom = hSpin;
+    header.hdr.idFrom = IDC_SPIN;
+    header.hdr.code = UDN_DELTAPOS;
+    header.iPos = 0;
+    header.iDelta = 1;
+    void* pPlanted =
+        VirtualAllocEx(kavoster.Handle(), nullptr, sizeof header, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    ASSERT_NE(pPlanted, nullptr) << "error " << GetLastError();
+    ASSERT_TRUE(WriteProcessMemory(kavoster.Handle(), pPlanted, &header, sizeof header, nullptr))
+        << "error " << GetLastError();
+
+    const struct
+    {
+        UINT nMessage;
+        const char* pszName;
+    } messages[] = {{WM_NOTIFY, "WM_NOTIFY"}, {WM_INITDIALOG, "WM_INITDIALOG"}};
+    const struct
+    {
+        HWND hWnd;
+        const char* pszName;
+    } windows[] = {{kavoster.Main(), "the main dialog"}, {hView, "the hex view"}};
+    const struct
+    {
+        LPARAM lParam;
+        const char* pszName;
+    } addresses[] = {{0x41414140, "0x41414140, mapped nowhere"},
+                     {8, "8, in the first page"},
+                     {0, "null"},
+                     {reinterpret_cast<LPARAM>(pPlanted), "a well-formed header in Kavoster's memory"}};
+    // Wine refuses to send WM_NOTIFY to another process, and sends
+    // WM_INITDIALOG as it stands; Windows sends both as they stand.
+    const bool bWine = RunsOnWine();
+    for (const auto& message : messages)
+    {
+        int nArrived = 0;
+        int nSent = 0;
+        for (const auto& window : windows)
+        {
+            for (const bool bPosted : {true, false})
+            {
+                for (const auto& address : addresses)
+                {
+                    SCOPED_TRACE(testing::Message() << message.pszName << (bPosted ? " posted to " : " sent to ")
+                                                    << window.pszName << " with " << address.pszName);
+                    if (bPosted)
+                    {
+                        ASSERT_TRUE(PostMessageA(window.hWnd, message.nMessage, IDC_SPIN, address.lParam))
+                            << "error " << GetLastError();
+                    }
+                    else
+                    {
+                        DWORD_PTR result = 0;
+                        ++nSent;
+                        if (SendMessageTimeoutA(window.hWnd, message.nMessage, IDC_SPIN, address.lParam, SMTO_NORMAL,
+                                                kWaitBoundMs, &result))
+                            ++nArrived;
+                    }
+                    std::string shown;
+                    const bool bStepped = StepALineAndBack(kavoster, hView, firstPage, secondLine, shown);
+                    ASSERT_TRUE(kavoster.IsRunning()) << "Kavoster ended";
+                    ASSERT_TRUE(bStepped) << "the hex view moved; it shows\n" << shown;
+                }
+            }
+        }
+        std::printf("%s sent from another process: %d of %d arrived (%s)\n", message.pszName, nArrived, nSent,
+                    bWine ? "Wine" : "Windows");
+        EXPECT_EQ(nArrived, bWine && message.nMessage == WM_NOTIFY ? 0 : nSent) << message.pszName;
+    }
+
+    // And still a command to the byte, once the view is closed.
+    PostKey(hView, VK_ESCAPE);
+    ASSERT_TRUE(kavoster.WaitUntilClosed(hView));
+    const std::string path = folder.File("after-notifications.bin");
+    kavoster.SetText(IDC_FILENAME, path);
+    ASSERT_TRUE(kavoster.Click(IDC_DUMP)) << "the command did not return; running: " << kavoster.IsRunning();
+    EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
+    const std::optional<Bytes> dumped = ReadWholeFile(path);
+    ASSERT_TRUE(dumped.has_value()) << "no file written";
+    EXPECT_TRUE(*dumped == direct.m_bytes);
 }

@@ -119,11 +119,31 @@ POINT SpinArrowPoint(HWND hSpin, SpinArrow arrow)
 
 void ClickSpinArrow(HWND hSpin, SpinArrow arrow)
 {
-    const POINT point = SpinArrowPoint(hSpin, arrow);
-    // Sent, not posted: the control acts on the press and stops its
-    // repeat on the release before its first repeat is due.
-    Send(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
-    Send(hSpin, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    const POINT at = SpinArrowPoint(hSpin, arrow);
+    const LPARAM point = MAKELPARAM(at.x, at.y);
+    // The control acts on the press and stops its repeat on the release,
+    // which comes before its first repeat is due. On the control's own
+    // thread both are sent. From another thread the press is posted, as the
+    // mouse's own is: a notification that a control sends while its thread
+    // handles a message sent from another thread counts as that thread's,
+    // and the program ignores it. The control takes the mouse while it
+    // handles the press; the release, sent once it has, returns when the
+    // press and its notification have been handled.
+    const DWORD dwThreadId = GetWindowThreadProcessId(hSpin, nullptr);
+    if (dwThreadId == GetCurrentThreadId())
+    {
+        Send(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    }
+    else
+    {
+        PostMessageA(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        WaitFor([&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetGUIThreadInfo(dwThreadId, &info) && info.hwndCapture == hSpin;
+        });
+    }
+    Send(hSpin, WM_LBUTTONUP, 0, point);
 }
 
 bool TakesTypedKeys(HWND hControl)

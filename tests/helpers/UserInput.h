@@ -49,6 +49,7 @@ void TurnWheel(HWND hWnd, short zDelta);
 enum class SpinArrow { Upper, Lower };
 // Where on the control (client coordinates) that click lands.
 POINT SpinArrowPoint(HWND hSpin, SpinArrow arrow);
+// Returns once the control and the window it notifies have handled the click.
 void ClickSpinArrow(HWND hSpin, SpinArrow arrow);
 
 // A key pressed and released through the system's input queue.
