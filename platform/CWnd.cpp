@@ -192,7 +192,7 @@ void CWnd::Detach()
             ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         WindowMap::Remove(m_hWnd, this);
     }
-    m_postedNotificationFilter.reset();
+    m_postedMessageFilter.reset();
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
@@ -203,8 +203,8 @@ bool CWnd::SubclassWindow(HWND hWnd)
     // thread 0 (no window) would ask for a hook of the whole desktop.
     const DWORD dwThreadId = ::GetWindowThreadProcessId(hWnd, nullptr);
     if (dwThreadId != 0)
-        m_postedNotificationFilter = FilterPostedNotifications(dwThreadId);
-    if (!m_postedNotificationFilter)
+        m_postedMessageFilter = FilterPostedSystemMessages(dwThreadId);
+    if (!m_postedMessageFilter)
         return false;
     // A window that an object of this thread holds already runs our
     // procedure: replacing it again would make Default call itself, so the
@@ -213,7 +213,7 @@ bool CWnd::SubclassWindow(HWND hWnd)
     // Entered first: the window's next message already looks for its object.
     if (!WindowMap::Add(hWnd, this))
     {
-        m_postedNotificationFilter.reset();
+        m_postedMessageFilter.reset();
         return false;
     }
     if (pHolder != nullptr)
@@ -229,7 +229,7 @@ bool CWnd::SubclassWindow(HWND hWnd)
     if (m_pfnSuper == nullptr)
     {
         WindowMap::Remove(hWnd, this);
-        m_postedNotificationFilter.reset();
+        m_postedMessageFilter.reset();
         return false;
     }
     m_hWnd = hWnd;

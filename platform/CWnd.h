@@ -65,8 +65,8 @@ protected:
     // Attaches this object to hWnd and routes its messages through the map;
     // the window's own procedure stays beneath it for Default. False, and
     // nothing attached, when the thread's window map has no room for it, the
-    // window's procedure cannot be replaced, or its thread's posted
-    // notifications cannot be filtered out. A window that another
+    // window's procedure cannot be replaced, or the messages posted to its
+    // thread in the system's place cannot be filtered out. A window that another
     // object of this thread holds is taken over from it, and stays this
     // object's when the other lets go.
     bool SubclassWindow(HWND hWnd);
@@ -85,7 +85,7 @@ private:
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent{};
     // Held for as long as the window is attached (NotificationTrust.h).
-    WindowsHook m_postedNotificationFilter;
+    WindowsHook m_postedMessageFilter;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,13 +3,22 @@
 namespace
 {
 
-LRESULT CALLBACK DropPostedNotification(int nCode, WPARAM wParam, LPARAM lParam) noexcept
+// What the system only ever sends: one of these in a thread's queue was put
+// there by another program. A posted WM_NCDESTROY carries no address, but
+// would take the object from a window that lives on, which could then no
+// longer be used or closed.
+bool IsSentOnly(UINT nMessage) noexcept
+{
+    return nMessage == WM_NOTIFY || nMessage == WM_INITDIALOG || nMessage == WM_NCDESTROY;
+}
+
+LRESULT CALLBACK DropPostedSystemMessage(int nCode, WPARAM wParam, LPARAM lParam) noexcept
 {
     // A negative code is the system's, to be passed on untouched.
     if (nCode == HC_ACTION)
     {
         auto* pMsg = reinterpret_cast<MSG*>(lParam);
-        if (pMsg->message == WM_NOTIFY)
+        if (IsSentOnly(pMsg->message))
         {
             pMsg->message = WM_NULL;
             pMsg->wParam = 0;
@@ -26,7 +35,7 @@ bool IsSentFromAnotherThread() noexcept
     return ::InSendMessageEx(nullptr) != ISMEX_NOSEND;
 }
 
-WindowsHook FilterPostedNotifications(DWORD dwThreadId) noexcept
+WindowsHook FilterPostedSystemMessages(DWORD dwThreadId) noexcept
 {
-    return WindowsHook(::SetWindowsHookExW(WH_GETMESSAGE, &DropPostedNotification, nullptr, dwThreadId));
+    return WindowsHook(::SetWindowsHookExW(WH_GETMESSAGE, &DropPostedSystemMessage, nullptr, dwThreadId));
 }

@@ -19,8 +19,9 @@
 // two apart by nothing, so both count as another thread's.
 bool IsSentFromAnotherThread() noexcept;
 
-// While the hook lives, every WM_NOTIFY posted to a window of the thread
-// reaches its window procedure as WM_NULL, whichever loop retrieves it: ours,
-// a dialog's, a message box's or a menu's, since every one of them retrieves
+// While the hook lives, every WM_NOTIFY, WM_INITDIALOG or WM_NCDESTROY
+// posted to a window of the thread (the system only ever sends them) reaches
+// its window procedure as WM_NULL, whichever loop retrieves it: ours, a
+// dialog's, a message box's or a menu's, since every one of them retrieves
 // through GetMessage or PeekMessage. Empty when the hook cannot be set.
-WindowsHook FilterPostedNotifications(DWORD dwThreadId) noexcept;
+WindowsHook FilterPostedSystemMessages(DWORD dwThreadId) noexcept;

@@ -147,7 +147,9 @@ bool StepALineAndBack(const KavosterProcess& kavoster, HWND hView, const std::st
 // processes (the call fails and nothing arrives) and sends WM_INITDIALOG as
 // it stands. None may end Kavoster or move its hex view, not even a
 // well-formed header that names the view's own up-down control and lies in
-// Kavoster's own memory.
+// Kavoster's own memory. Nor may a posted WM_NCDESTROY, which the system
+// only ever sends, take a living window's object from it: the view would no
+// longer page, the main dialog no longer run a command.
 TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProgramMoveAndEndNothing)
 {
     TargetProcess target;
@@ -186,11 +188,16 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
     ASSERT_TRUE(WriteProcessMemory(kavoster.Handle(), pPlanted, &header, sizeof header, nullptr))
         << "error " << GetLastError();
 
+    // A sent WM_NCDESTROY is left out: the system's own comes from
+    // DestroyWindow on the window's thread, which may be handling another
+    // thread's message at the time, so nothing tells a program's from it.
     const struct
     {
         UINT nMessage;
         const char* pszName;
-    } messages[] = {{WM_NOTIFY, "WM_NOTIFY"}, {WM_INITDIALOG, "WM_INITDIALOG"}};
+        bool bSentToo;
+    } messages[] = {
+        {WM_NOTIFY, "WM_NOTIFY", true}, {WM_INITDIALOG, "WM_INITDIALOG", true}, {WM_NCDESTROY, "WM_NCDESTROY", false}};
     const struct
     {
         HWND hWnd;
@@ -215,6 +222,8 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
         {
             for (const bool bPosted : {true, false})
             {
+                if (!bPosted && !message.bSentToo)
+                    continue;
                 for (const auto& address : addresses)
                 {
                     SCOPED_TRACE(testing::Message() << message.pszName << (bPosted ? " posted to " : " sent to ")
@@ -235,10 +244,12 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
                     std::string shown;
                     const bool bStepped = StepALineAndBack(kavoster, hView, firstPage, secondLine, shown);
                     ASSERT_TRUE(kavoster.IsRunning()) << "Kavoster ended";
-                    ASSERT_TRUE(bStepped) << "the hex view moved; it shows\n" << shown;
+                    ASSERT_TRUE(bStepped) << "the hex view moved, or no longer pages; it shows\n" << shown;
                 }
             }
         }
+        if (!message.bSentToo)
+            continue;
         std::printf("%s sent from another process: %d of %d arrived (%s)\n", message.pszName, nArrived, nSent,
                     bWine ? "Wine" : "Windows");
         EXPECT_EQ(nArrived, bWine && message.nMessage == WM_NOTIFY ? 0 : nSent) << message.pszName;
