@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "KavosterProcess.h"
-#include "OwnedWindow.h"
 #include "ProgramTexts.h"
 #include "SystemState.h"
 #include "UserInput.h"

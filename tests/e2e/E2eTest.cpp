@@ -7,7 +7,6 @@
 #include "DirectRead.h"
 #include "KavosterProcess.h"
 #include "MapViewerRecord.h"
-#include "OwnedWindow.h"
 #include "ProgramTexts.h"
 #include "ShownHexPage.h"
 #include "TargetLayout.h"

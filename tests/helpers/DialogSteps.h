@@ -18,12 +18,11 @@
 // next one runs. A watchdog ends every dialog of the thread if the steps have
 // not all run in time, so a broken test fails instead of hanging. One set of
 // steps at a time. The dialogs that steps wait for are found with
-// OwnedWindow.h, which comes with this header. Below the steps, one dialog
+// UserInput.h, which comes with this header. Below the steps, one dialog
 // that they drive for the tests of more than one folder: the framework's own
 // message box.
 #pragma once
 
-#include "OwnedWindow.h"
 #include "UserInput.h"
 #include "Waits.h"
 #include "platform/CWinApp.h"

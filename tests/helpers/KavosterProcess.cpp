@@ -2,7 +2,6 @@
 
 #include "ChildProcess.h"
 #include "MapViewerRecord.h"
-#include "OwnedWindow.h"
 #include "ScopedSettings.h"
 #include "UserInput.h"
 #include "ui/resource.h"

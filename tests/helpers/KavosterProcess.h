@@ -76,7 +76,7 @@ public:
 
     // A shown dialog of this program owned by the main dialog; with nItemId,
     // one that has a child with that identifier (kMessageBoxTextId of
-    // OwnedWindow.h: a message box's text). Null after kWaitBoundMs.
+    // UserInput.h: a message box's text). Null after kWaitBoundMs.
     HWND WaitForOwnedDialog(int nItemId = 0) const;
     // Waits until the window is gone; false after kWaitBoundMs.
     bool WaitUntilClosed(HWND hWnd) const;

@@ -10,8 +10,8 @@
 
 #include "DialogSteps.h"
 #include "FrameworkTestIds.h"
-#include "OwnedWindow.h"
 #include "TestDialog.h"
+#include "UserInput.h"
 #include "WineOrWindows.h"
 #include "platform/Handle.h"
 
