@@ -102,6 +102,11 @@ git clone -q --no-hardlinks "$src" "$root/root/kavoster"
 echo "debian13: $(git -C "$root/root/kavoster" log -1 --format='%h %s'), in $(cat "$root/etc/debian_version")"
 
 # A new user's environment: nothing of this machine's but what CI sets.
+# Waited for in the background: the shell runs a trap only once the command
+# it waits for in the foreground has ended, so a stopped run would keep its
+# mounts until then; `wait` gives way to the trap at once, and the cleanup
+# ends what runs in the root.
 env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
-    chroot "$root" sh -c 'cd /root/kavoster && exec "$@"' sh "$@"
+    chroot "$root" sh -c 'cd /root/kavoster && exec "$@"' sh "$@" </dev/null &
+wait $!
