@@ -48,8 +48,15 @@ create_prefix() {
     rm -rf "$prefix"
     # No Mono or Gecko installer dialogs while the prefix is created.
     WINEDLLOVERRIDES="mscoree,mshtml=" timeout 180 wineboot -i >/dev/null 2>&1 9>&- || true
-    timeout 60 wine regedit /S "$(winepath -w "$here/wine-prefix.reg" 2>/dev/null 9>&-)" >/dev/null 2>&1 9>&-
+    reg=$(winepath -w "$here/wine-prefix.reg" 2>/dev/null 9>&-) || reg=""
+    [ -n "$reg" ] || { echo "wine-session: winepath gave no Windows path for wine-prefix.reg" >&2; exit 1; }
+    timeout 60 wine regedit /S "$reg" >/dev/null 2>&1 9>&- || true
     timeout 60 wineserver -w 9>&-
+    # regedit says nothing either way: a prefix without these settings would
+    # open crash dialogs and wait on every window that closes, so it is
+    # never taken as ready.
+    grep -qx '"ShowCrashDialog"=dword:00000000' "$prefix/user.reg" 2>/dev/null ||
+        { echo "wine-session: the prefix did not take wine-prefix.reg" >&2; exit 1; }
     # Debian's Wine does not load the fonts of its own data folder: the
     # caption buttons need Marlett, message boxes and menus Tahoma.
     for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
