@@ -12,9 +12,10 @@
 # `make run` is open) leaves that one's Wine and Xvfb alone. `alone` is for
 # a command that types into whatever has the focus on the display (the
 # pictures): it refuses to run while any other session runs, and keeps the
-# lock until it has stopped its own, so no other run joins it (they wait). CMD gets WINEPREFIX, DISPLAY
-# (the Xvfb), WINEARCH and WINEDEBUG (-all unless set); a run that started the
-# session stops it once CMD has ended and every other run in it has too.
+# lock until it has stopped its own, so no other run joins it (they wait).
+# CMD gets WINEPREFIX, DISPLAY (the Xvfb), WINEARCH and WINEDEBUG (-all
+# unless set); a run that started the session stops it once CMD has ended
+# and every other run in it has too.
 # Under `alone`, CMD also gets KAV_WINE_SESSION_ALONE, a token that the file
 # wine/alone of the build tree holds while that session lasts and no other:
 # how CMD tells that the session it is in is its own.

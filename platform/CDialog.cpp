@@ -58,8 +58,8 @@ static_assert(offsetof(ExtendedTemplateHead, y) == kExtendedPositionOffset + siz
 // WM_INITDIALOG names it. That message carries the object's address, and so
 // does any WM_INITDIALOG that another program posts or sends a dialog, with
 // an address of its own choosing: only the one that names this object, while
-// it is being made, to a window that has no object yet, is taken. Allocated while the program starts, on its one
-// thread.
+// it is being made, to a window that has no object yet, is taken. Allocated
+// while the program starts, on its one thread.
 const DWORD g_dwMakingSlot = ::TlsAlloc();
 
 } // namespace

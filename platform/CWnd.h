@@ -66,9 +66,9 @@ protected:
     // the window's own procedure stays beneath it for Default. False, and
     // nothing attached, when the thread's window map has no room for it, the
     // window's procedure cannot be replaced, or the messages posted to its
-    // thread in the system's place cannot be filtered out. A window that another
-    // object of this thread holds is taken over from it, and stays this
-    // object's when the other lets go.
+    // thread in the system's place cannot be filtered out. A window that
+    // another object of this thread holds is taken over from it, and stays
+    // this object's when the other lets go.
     bool SubclassWindow(HWND hWnd);
 
     // No exception leaves it: one that a handler lets out (a failed

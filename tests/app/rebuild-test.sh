@@ -7,7 +7,8 @@
 # as the presets lay it out, and one with it beside them.
 #   rebuild-test.sh SOURCE_DIR WORK_DIR JOBS OBJDUMP CMAKE GENERATOR BUILD_TYPE TOOLCHAIN
 # TOOLCHAIN is the toolchain file, by its path inside SOURCE_DIR when it is
-# one of the sources: each build then takes its own copy's. WORK_DIR is emptied first, and removed when both match.
+# one of the sources: each build then takes its own copy's. WORK_DIR is
+# emptied first, and removed when both match.
 set -eu
 src=$1 work=$2 jobs=$3 objdump=$4 cmake=$5 generator=$6 buildType=$7 toolchain=$8
 export LC_ALL=C

@@ -16,6 +16,7 @@
 #include "WineOrWindows.h"
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -69,6 +70,21 @@ const DumpCase kDumpCases[] = {
      FileAfter::Unchanged},
 };
 
+// One press of "Dump to" in `dialog`, run as the program's main window, once
+// `setUp` has filled its fields: the status line afterwards in `status`.
+// False when the steps did not all run.
+bool PressDumpTo(MainDialog& dialog, std::string& status, const std::function<void()>& setUp)
+{
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            setUp();
+            PostClick(dialog.m_hWnd, IDC_DUMP);
+        })
+        .Then([&] { status = StatusText(dialog); });
+    return RunMainDialog(dialog, steps);
+}
+
 } // namespace
 
 TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
@@ -104,24 +120,19 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
 
         MainDialog dialog;
         std::string status;
-        DialogSteps steps;
-        steps
-            .Then([&] {
-                if (testCase.entry == Entry::None)
-                    SetProcessEntries(dialog, {target.EntryText()}, -1);
-                else
-                    SetProcessEntries(dialog, {testCase.entry == Entry::Target ? target.EntryText() : ended.text});
-                if (testCase.pszBase)
-                    dialog.SetDlgItemText(IDC_BASE, testCase.pszBase);
-                if (testCase.pszSize)
-                    dialog.SetDlgItemText(IDC_SIZE, testCase.pszSize);
-                if (testCase.pszFileName)
-                    dialog.SetDlgItemText(IDC_FILENAME, testCase.pszFileName);
-                dialog.SetDlgItemText(IDC_STATUS, kEarlierStatus);
-                PostClick(dialog.m_hWnd, IDC_DUMP);
-            })
-            .Then([&] { status = StatusText(dialog); });
-        const bool bFinished = RunMainDialog(dialog, steps);
+        const bool bFinished = PressDumpTo(dialog, status, [&] {
+            if (testCase.entry == Entry::None)
+                SetProcessEntries(dialog, {target.EntryText()}, -1);
+            else
+                SetProcessEntries(dialog, {testCase.entry == Entry::Target ? target.EntryText() : ended.text});
+            if (testCase.pszBase)
+                dialog.SetDlgItemText(IDC_BASE, testCase.pszBase);
+            if (testCase.pszSize)
+                dialog.SetDlgItemText(IDC_SIZE, testCase.pszSize);
+            if (testCase.pszFileName)
+                dialog.SetDlgItemText(IDC_FILENAME, testCase.pszFileName);
+            dialog.SetDlgItemText(IDC_STATUS, kEarlierStatus);
+        });
         held.reset();
         ASSERT_TRUE(bFinished);
         EXPECT_EQ(status.substr(0, std::strlen(testCase.pszStatus)), testCase.pszStatus) << "status " << status;
@@ -153,17 +164,12 @@ TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarde
 
         MainDialog dialog;
         std::string status;
-        DialogSteps steps;
-        steps
-            .Then([&] {
-                SetProcessEntries(dialog, {target.EntryText()});
-                dialog.SetDlgItemText(IDC_BASE, HexText(range.nBase).c_str());
-                dialog.SetDlgItemText(IDC_SIZE, HexText(range.nSize).c_str());
-                dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
-                PostClick(dialog.m_hWnd, IDC_DUMP);
-            })
-            .Then([&] { status = StatusText(dialog); });
-        ASSERT_TRUE(RunMainDialog(dialog, steps));
+        ASSERT_TRUE(PressDumpTo(dialog, status, [&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            dialog.SetDlgItemText(IDC_BASE, HexText(range.nBase).c_str());
+            dialog.SetDlgItemText(IDC_SIZE, HexText(range.nSize).c_str());
+            dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
+        }));
         EXPECT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the dump took the guard away";
         if (range.bHoldsGuardPage)
         {
@@ -203,15 +209,11 @@ TEST(DumpToFile, NeverWritesTheLookAlikeOfANameItCannotSpell)
     const auto dump = [&](const std::wstring& name) {
         MainDialog dialog;
         std::string status;
-        DialogSteps steps;
-        steps
-            .Then([&] {
-                SetProcessEntries(dialog, {target.EntryText()});
-                ::SetDlgItemTextW(dialog.m_hWnd, IDC_FILENAME, name.c_str());
-                PostClick(dialog.m_hWnd, IDC_DUMP);
-            })
-            .Then([&] { status = StatusText(dialog); });
-        return RunMainDialog(dialog, steps) ? status : "(the steps did not run)";
+        const bool bFinished = PressDumpTo(dialog, status, [&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            ::SetDlgItemTextW(dialog.m_hWnd, IDC_FILENAME, name.c_str());
+        });
+        return bFinished ? status : "(the steps did not run)";
     };
 
     for (const wchar_t* pszCharacter : characters.lacking)
