@@ -22,6 +22,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,15 @@ inline CodePageCharacters CharactersOfThisCodePage()
         return {{L"\u00E9", L"\u00A5"}, {L"\uFF3C", L"\u8868"}};
     default: return {};
     }
+}
+
+// One character's case, for its trace: "U+119", then what the test made of
+// it ("look-alike C:\...\kavetools"), if anything.
+inline std::string CharacterTrace(const wchar_t* pszCharacter, const std::string& what = std::string())
+{
+    char szCode[16];
+    std::snprintf(szCode, sizeof szCode, "U+%x", static_cast<unsigned>(*pszCharacter));
+    return what.empty() ? szCode : szCode + (", " + what);
 }
 
 // Whether `name` has an exact form in the ANSI code page: its ANSI text

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Wine's version, "8.0", or null on Windows: Wine's ntdll exports
 // wine_get_version; Windows' has no such export.
 inline const char* WineVersion()
@@ -19,4 +21,11 @@ inline const char* WineVersion()
 inline bool RunsOnWine()
 {
     return WineVersion() != nullptr;
+}
+
+// The system and the code page a case ran under, for its trace: "code page
+// 1252, on Wine".
+inline std::string SystemTrace()
+{
+    return "code page " + std::to_string(::GetACP()) + (RunsOnWine() ? ", on Wine" : ", on Windows");
 }

@@ -370,7 +370,7 @@ TEST(MapViewer, FindsTheViewerInTheFirstPlaceThatHoldsIt)
         {"drive z:", {e, e, e, onZ.Path(true)}, onZ.Viewer(true)},
         {"a folder whose name ends in 0x5C, as the program's", {dbcs, e, e, ""}, dbcsViewer},
     };
-    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    SCOPED_TRACE(SystemTrace());
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE(testCase.pszWhat);
@@ -454,14 +454,13 @@ TEST(MapViewer, NeverLooksInTheLookAlikeOfAnEntryItCannotSpell)
     const std::wstring rootPath = InWide(root.Path());
     const std::string e = root.File("E");
     const EnvironmentSet path("PATH", nullptr); // set in UTF-16 below
-    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    SCOPED_TRACE(SystemTrace());
 
     for (const wchar_t* pszCharacter : characters.lacking)
     {
         const std::wstring entry = rootPath + L"\\kav" + pszCharacter + L"tools";
         const std::string lookAlike = InAnsi(entry);
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
-                                        << lookAlike);
+        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
         ASSERT_TRUE(IsAnotherName(entry, lookAlike));
         // The entry's own folder is there, empty; its look-alike ("kav\tools"
         // for "kav＼tools": two folders) holds the viewer.
@@ -493,7 +492,7 @@ TEST(MapViewer, NeverLooksInTheLookAlikeOfAnEntryItCannotSpell)
     {
         const std::wstring entry = rootPath + L"\\kav" + pszCharacter + L"tools";
         const std::string spelt = InAnsi(entry);
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", " << spelt);
+        SCOPED_TRACE(CharacterTrace(pszCharacter, spelt));
         ASSERT_TRUE(SpeltExactly(entry));
         PlantedNames planted;
         ASSERT_TRUE(planted.MakeFolders(entry, rootPath.size())) << "error " << ::GetLastError();

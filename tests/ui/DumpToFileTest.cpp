@@ -204,7 +204,7 @@ TEST(DumpToFile, NeverWritesTheLookAlikeOfANameItCannotSpell)
     const std::wstring folderPath = InWide(folder.Path());
     const Bytes before(100, 'X');
     const FILETIME longAgo{0x12345678, 0x01C00000}; // in 2001
-    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    SCOPED_TRACE(SystemTrace());
 
     const auto dump = [&](const std::wstring& name) {
         MainDialog dialog;
@@ -220,8 +220,7 @@ TEST(DumpToFile, NeverWritesTheLookAlikeOfANameItCannotSpell)
     {
         const std::wstring name = folderPath + L"\\kav" + pszCharacter + L"dump.txt";
         const std::string lookAlike = InAnsi(name);
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
-                                        << lookAlike);
+        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
         ASSERT_TRUE(IsAnotherName(name, lookAlike));
         PlantedNames planted;
         const size_t nFolder = lookAlike.rfind('\\');
@@ -251,7 +250,7 @@ TEST(DumpToFile, NeverWritesTheLookAlikeOfANameItCannotSpell)
     for (const wchar_t* pszCharacter : characters.held)
     {
         const std::wstring name = folderPath + L"\\kav" + pszCharacter + L"dump.txt";
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter));
+        SCOPED_TRACE(CharacterTrace(pszCharacter));
         ASSERT_TRUE(SpeltExactly(name));
         PlantedNames planted;
         planted.AddFile(name);

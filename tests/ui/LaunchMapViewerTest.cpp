@@ -286,13 +286,12 @@ TEST(LaunchMapViewer, NeverStartsTheViewerBesideALookAlikeOfTheProgramsFolder)
     wchar_t szSelf[MAX_PATH] = {};
     ASSERT_NE(::GetModuleFileNameW(nullptr, szSelf, MAX_PATH), 0u);
     const std::string record = currentFolder.File("record.txt");
-    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    SCOPED_TRACE(SystemTrace());
     for (const wchar_t* pszCharacter : characters.lacking)
     {
         const std::wstring programFolder = folderPath + L"\\kav" + pszCharacter + L"tools";
         const std::string lookAlike = InAnsi(programFolder);
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
-                                        << lookAlike);
+        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
         ASSERT_TRUE(IsAnotherName(programFolder, lookAlike));
         PlantedNames planted;
         ASSERT_TRUE(planted.MakeFolders(programFolder, folderPath.size())) << "error " << ::GetLastError();
@@ -356,13 +355,12 @@ TEST(LaunchMapViewer, NeverStartsTheViewerFromALookAlikeOfASearchPathEntry)
     const std::wstring entriesPath = InWide(entries.Path());
     const std::wstring systemPath = InWide(EnvironmentText("PATH"));
     const EnvironmentSet path("PATH", nullptr); // set in UTF-16 below
-    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    SCOPED_TRACE(SystemTrace());
     for (const wchar_t* pszCharacter : characters.lacking)
     {
         const std::wstring entry = entriesPath + L"\\kav" + pszCharacter + L"tools";
         const std::string lookAlike = InAnsi(entry);
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
-                                        << lookAlike);
+        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
         ASSERT_TRUE(IsAnotherName(entry, lookAlike));
         PlantedNames planted;
         ASSERT_TRUE(planted.MakeFolders(entry, entriesPath.size())) << "error " << ::GetLastError();

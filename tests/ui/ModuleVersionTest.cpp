@@ -169,13 +169,12 @@ TEST(ModuleVersion, NeverReadsTheVersionOfALookAlikeOfItsOwnPath)
     const std::wstring folder = szTemp + std::wstring(L"kav-version-") + std::to_wstring(::GetCurrentProcessId());
     PlantedNames planted;
     ASSERT_TRUE(planted.MakeFolders(folder, folder.rfind(L'\\'))) << "error " << ::GetLastError();
-    SCOPED_TRACE(testing::Message() << "code page " << ::GetACP() << (RunsOnWine() ? ", on Wine" : ", on Windows"));
+    SCOPED_TRACE(SystemTrace());
     for (const wchar_t* pszCharacter : characters.lacking)
     {
         const std::wstring probe = folder + L"\\kav" + pszCharacter + L"tools\\probe.exe";
         const std::string lookAlike = InAnsi(probe);
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(*pszCharacter) << ", look-alike "
-                                        << lookAlike);
+        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
         ASSERT_TRUE(IsAnotherName(probe, lookAlike));
         PlantedNames files;
         ASSERT_TRUE(files.MakeFolders(probe.substr(0, probe.rfind(L'\\')), folder.size()));
