@@ -35,9 +35,10 @@ constexpr HexBlankBytes Blanks(std::initializer_list<std::pair<int, int>> spans)
 inline constexpr HexBlankBytes kEveryHighByte = Blanks({{0x80, 0xFF}});
 
 // The blank bytes of a code page, and why each span is blank, as measured
-// under Wine 8 from each byte's conversion and type. Not measured on Windows:
-// the one answer known to differ on the way, for a byte the code page leaves
-// undefined, gives the same table (HexViewBlankBytesTest.cpp says how).
+// under Wine 8 from each byte's conversion and type; Wine 10 gives the same.
+// Not measured on Windows: the one answer known to differ on the way, for a
+// byte the code page leaves undefined, gives the same table
+// (HexViewBlankBytesTest.cpp says how).
 struct CodePageBlanks
 {
     unsigned nCodePage;
