@@ -4,28 +4,52 @@
 PRESETS := mingw host
 EXE     := build/mingw/app/Kavoster.exe
 
-.PHONY: all deps build run test bench scan-report format clean
+.PHONY: all deps deps-run deps-dist build build-program run dist test bench scan-report format clean
 
 all: build
 
+# What each command needs, and no more: make run and make dist build the
+# program alone, without the tests and their tools.
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh test
+deps-run:
+	@sh scripts/install-deps.sh run
+deps-dist:
+	@sh scripts/install-deps.sh dist
+
+# configure PRESET TESTS: a build tree configured once, and again only when
+# it lacks the tests that TESTS=ON asks for.
+configure = [ -f build/$(1)/CMakeCache.txt ] && \
+    { [ $(2) = OFF ] || grep -qx 'KAV_TESTS:BOOL=ON' build/$(1)/CMakeCache.txt; } || \
+    cmake --preset $(1) -DKAV_TESTS=$(2) >/dev/null
 
 build: deps
 	@for p in $(PRESETS); do \
-	    [ -f build/$$p/CMakeCache.txt ] || cmake --preset $$p >/dev/null || exit 1; \
+	    $(call configure,$$p,ON) || exit 1; \
 	    cmake --build --preset $$p || exit 1; \
 	done
+	@echo "built $(EXE)"
+
+# The mingw tree's Kavoster target and what it links, nothing else: a tree
+# that make test configured keeps its tests, unbuilt.
+build-program: deps-run
+	@$(call configure,mingw,OFF)
+	@cmake --build --preset mingw --target Kavoster
 	@echo "built $(EXE)"
 
 # In a folder of its own inside the build tree, so that a dump named without
 # a folder lands there, not in the sources. Without a DISPLAY the program
 # runs on the build tree's Xvfb, where no one sees it (wine-run.sh says so).
 RUN_DIR := build/mingw/run
-run: build
+run: build-program
 	@mkdir -p $(RUN_DIR)
 	@echo "Kavoster.exe runs in $(RUN_DIR): a dump named without a folder lands there"
 	@cd $(RUN_DIR) && KAV_USE_DISPLAY=1 "$(CURDIR)/cmake/wine-run.sh" "$(CURDIR)/$(EXE)"
+
+# The release archives and their checksums in dist/ (scripts/dist.sh).
+dist: deps-dist
+	@$(call configure,mingw,OFF)
+	@cmake --build --preset mingw --target dist
 
 # The Windows suite runs once under each ANSI code page the program's texts
 # meet: 1252 (single-byte, Western), 1251 (single-byte, Cyrillic) and 932
@@ -82,4 +106,4 @@ format:
 	git ls-files -z -- '*.c' '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i
 
 clean:
-	rm -rf build
+	rm -rf build dist

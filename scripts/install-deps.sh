@@ -1,9 +1,19 @@
 #!/bin/sh
-# Installs the Debian packages and generates the locales that the build and
-# the tests need, and does nothing when all of them are present already. Run
-# by `make build`, `make test` and `make run`; needs root or sudo only when
-# something is missing.
+# Installs the Debian packages, and generates the locales, that a make
+# command needs, and does nothing when all of them are present already:
+#
+#   install-deps.sh run    building Kavoster.exe and running it (make run)
+#   install-deps.sh dist   that, and the archive writer (make dist)
+#   install-deps.sh test   everything the tests need as well (make test)
+#
+# Needs root or sudo only when something is missing.
 set -eu
+
+set_=${1:-test}
+case $set_ in
+    run | dist | test) ;;
+    *) echo "usage: $0 run|dist|test" >&2; exit 2 ;;
+esac
 
 missing=""
 need() { # need PACKAGE TEST-COMMAND...
@@ -22,24 +32,39 @@ need binutils-mingw-w64-i686    have i686-w64-mingw32-windres
 need wine                       have wine
 need wine32:i386                pkg wine32:i386
 need xvfb                       have Xvfb
-need googletest                 file /usr/src/googletest/CMakeLists.txt
+# The hex view's "Courier New" is Liberation Mono in the Wine prefix: without
+# it the columns do not line up.
 need fonts-liberation           file /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
-need clang                      have clang++
-# The sanitizer and fuzzer runtimes of the release's own clang (14 on
-# Debian 12, 19 on Debian 13): both releases name them so, without a version.
-need libclang-rt-dev            pkg libclang-rt-dev
-need xxd                        have xxd
 
-# `make test` runs the Windows tests under the ANSI code pages 1251 and 932
-# too, and the hex view's page tests under 874, 1255, 1258 and 936, which
-# Wine takes from these Unix locales (the Makefile names each one's).
+if [ "$set_" != run ]; then
+    # Info-ZIP's zip writes the release archives (scripts/dist.sh).
+    need zip                    have zip
+fi
+
 missing_locales=""
-for l in ru_RU.UTF-8 ja_JP.UTF-8 th_TH.UTF-8 he_IL.UTF-8 vi_VN.UTF-8 zh_CN.UTF-8; do
-    # However `locale -a` spells the charset: ja_JP.utf8, ja_JP.UTF-8.
-    locale -a 2>/dev/null | tr -d '-' | grep -qix "$(printf '%s' "$l" | tr -d '-')" ||
-        missing_locales="$missing_locales $l"
-done
-[ -z "$missing_locales" ] || need locales pkg locales
+if [ "$set_" = test ]; then
+    need googletest             file /usr/src/googletest/CMakeLists.txt
+    need clang                  have clang++
+    # The sanitizer and fuzzer runtimes of the release's own clang (14 on
+    # Debian 12, 19 on Debian 13): both releases name them so, without a
+    # version.
+    need libclang-rt-dev        pkg libclang-rt-dev
+    need xxd                    have xxd
+    # zipinfo and unzip read the release archives back; PyYAML reads the
+    # release workflow.
+    need unzip                  have zipinfo
+    need python3-yaml           /usr/bin/python3 -c 'import yaml'
+
+    # `make test` runs the Windows tests under the ANSI code pages 1251 and
+    # 932 too, and the hex view's page tests under 874, 1255, 1258 and 936,
+    # which Wine takes from these Unix locales (the Makefile names each one's).
+    for l in ru_RU.UTF-8 ja_JP.UTF-8 th_TH.UTF-8 he_IL.UTF-8 vi_VN.UTF-8 zh_CN.UTF-8; do
+        # However `locale -a` spells the charset: ja_JP.utf8, ja_JP.UTF-8.
+        locale -a 2>/dev/null | tr -d '-' | grep -qix "$(printf '%s' "$l" | tr -d '-')" ||
+            missing_locales="$missing_locales $l"
+    done
+    [ -z "$missing_locales" ] || need locales pkg locales
+fi
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
@@ -62,7 +87,7 @@ generate_locales() {
 
 [ -z "$missing" ] && { generate_locales; exit 0; }
 
-echo "install-deps: installing:$missing"
+echo "install-deps: installing for make $set_:$missing"
 export DEBIAN_FRONTEND=noninteractive
 case "$missing" in
     *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386 ;;
