@@ -44,7 +44,9 @@ RUN_DIR := build/mingw/run
 run: build-program
 	@mkdir -p $(RUN_DIR)
 	@echo "Kavoster.exe runs in $(RUN_DIR): a dump named without a folder lands there"
-	@cd $(RUN_DIR) && KAV_USE_DISPLAY=1 "$(CURDIR)/cmake/wine-run.sh" "$(CURDIR)/$(EXE)"
+	@# Ctrl+C ends the program and its session; the shell then ends without
+	@# an error of its own, so that make reports none.
+	@cd $(RUN_DIR) && trap 'exit 0' INT && KAV_USE_DISPLAY=1 "$(CURDIR)/cmake/wine-run.sh" "$(CURDIR)/$(EXE)"
 
 # The release archives and their checksums in dist/ (scripts/dist.sh).
 dist: deps-dist

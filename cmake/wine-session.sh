@@ -70,8 +70,10 @@ create_prefix() {
 start_xvfb() {
     rm -f "$state/display" "$state/xvfb.pid"
     # -displayfd lets the server pick a free display itself, so parallel
-    # build trees never race for a number.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    # build trees never race for a number. In a session of its own, so that
+    # a Ctrl+C in the terminal (make run) ends the program, not the server
+    # under it and its other windows: the session's stop ends it.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$state/display.tmp" 9>&- >/dev/null 2>&1 &
     echo $! >"$state/xvfb.pid"
     i=0
