@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
 
@@ -24,11 +25,10 @@ struct ActiveCopy
 // thread sets up on first use (a thread_local of this toolchain allocates
 // there), so the copy is a plain static, owned by the thread whose identifier
 // is in s_nCopyThread (0: no copy), and only that thread ever reads it.
-// The system's interlocked calls rather than <atomic>: with some releases of
-// this toolchain <atomic> needs the condition variables of Windows Vista.
 ActiveCopy* s_pActiveCopy = nullptr;
-volatile LONG s_nCopyThread = 0;
-static_assert(sizeof(LONG) == sizeof(DWORD));
+std::atomic<DWORD> s_nCopyThread = 0;
+// The handler may take no lock.
+static_assert(std::atomic<DWORD>::is_always_lock_free);
 
 // Runs in place of the faulting copy, on the copying thread's own stack and
 // outside the system's exception dispatch, so that the jump back to
@@ -45,7 +45,7 @@ LONG CALLBACK OnViewFault(EXCEPTION_POINTERS* pInfo)
     // error, Wine as an access violation; both give the address second.
     if (record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION && record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR)
         return EXCEPTION_CONTINUE_SEARCH;
-    if (static_cast<DWORD>(s_nCopyThread) != ::GetCurrentThreadId() || record.NumberParameters < 2)
+    if (s_nCopyThread.load() != ::GetCurrentThreadId() || record.NumberParameters < 2)
         return EXCEPTION_CONTINUE_SEARCH;
     const ActiveCopy& copy = *s_pActiveCopy;
     const uintptr_t nAddress = record.ExceptionInformation[1];
@@ -83,12 +83,12 @@ bool CopyIntoView(void* pView, const void* pSource, uint32_t nSize)
 {
     ActiveCopy copy{reinterpret_cast<uintptr_t>(pView), nSize, {}};
     // One copy at a time in the process: a second thread's cannot be guarded.
-    const LONG nThread = static_cast<LONG>(::GetCurrentThreadId());
-    if (::InterlockedCompareExchange(&s_nCopyThread, nThread, 0) != 0)
+    DWORD nFree = 0;
+    if (!s_nCopyThread.compare_exchange_strong(nFree, ::GetCurrentThreadId()))
         return false;
     s_pActiveCopy = &copy;
     const bool bCopied = GuardedCopy(copy, pView, pSource, nSize);
     s_pActiveCopy = nullptr;
-    ::InterlockedExchange(&s_nCopyThread, 0);
+    s_nCopyThread.store(0);
     return bCopied;
 }

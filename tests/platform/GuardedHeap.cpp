@@ -1,5 +1,6 @@
 #include "GuardedHeap.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,11 +15,9 @@ constexpr size_t kHeadBytes = 16;
 constexpr size_t kGuardBytes = 16;
 constexpr unsigned char kGuardByte = 0xFD;
 
-// Any thread may free a block. The compiler's own atomic operations rather
-// than <atomic>, which with some releases of this toolchain needs Windows
-// Vista's condition variables.
-unsigned g_nOverruns = 0;
-size_t g_cbLastOverrun = 0;
+// Any thread may free a block.
+std::atomic<unsigned> g_nOverruns = 0;
+std::atomic<size_t> g_cbLastOverrun = 0;
 
 void* Take(size_t cb) noexcept
 {
@@ -42,8 +41,8 @@ void Give(void* p) noexcept
     {
         if (pGuard[i] != kGuardByte)
         {
-            __atomic_fetch_add(&g_nOverruns, 1u, __ATOMIC_SEQ_CST);
-            __atomic_store_n(&g_cbLastOverrun, cb, __ATOMIC_SEQ_CST);
+            ++g_nOverruns;
+            g_cbLastOverrun = cb;
             break;
         }
     }
@@ -61,12 +60,12 @@ void* TakeOrThrow(size_t cb)
 
 unsigned GuardedHeapOverruns()
 {
-    return __atomic_load_n(&g_nOverruns, __ATOMIC_SEQ_CST);
+    return g_nOverruns;
 }
 
 size_t GuardedHeapLastOverrunSize()
 {
-    return __atomic_load_n(&g_cbLastOverrun, __ATOMIC_SEQ_CST);
+    return g_cbLastOverrun;
 }
 
 void* operator new(size_t cb)
