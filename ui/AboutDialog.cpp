@@ -22,7 +22,7 @@ BOOL AboutDialog::OnInitDialog()
 
     // Read at every opening: the label always shows the file as it is now.
     const ModuleVersion version;
-    char szLabel[kVersionLabelLength];
+    char szLabel[kMaxVersionLabelLength + 1];
     FormatVersionLabel(version.m_dwVersionMS, version.m_dwVersionLS, szLabel);
     SetDlgItemText(IDC_VERSION, szLabel);
     return TRUE;

@@ -12,10 +12,10 @@ namespace
 
 constexpr char kLabelFormat[] = "Kavoster v. %u.%u.%u.%u";
 
-// The label's longest text: the format without its four "%u", four numbers of
-// at most five digits ("65535"), and the terminator.
-constexpr size_t kLongestLabel = (sizeof(kLabelFormat) - 1) - 4 * 2 + 4 * 5 + 1;
-static_assert(kLongestLabel <= kVersionLabelLength, "the longest version label must fit its buffer");
+// The label's longest text: the format without its four "%u", and four
+// numbers of at most five digits ("65535").
+constexpr size_t kLongestLabel = (sizeof(kLabelFormat) - 1) - 4 * 2 + 4 * 5;
+static_assert(kLongestLabel <= kMaxVersionLabelLength, "the longest version label must fit its buffer");
 
 // The three calls of version.dll that the read needs. version.dll is not one
 // of the system's known DLLs: imported, or loaded by its bare name, it would
@@ -114,7 +114,7 @@ BOOL ModuleVersion::ReadFileVersion()
     return TRUE;
 }
 
-void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[kVersionLabelLength])
+void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[kMaxVersionLabelLength + 1])
 {
     ::wsprintfA(szLabel, kLabelFormat, static_cast<unsigned>(dwVersionMS >> 16),
                 static_cast<unsigned>(dwVersionMS & 0xFFFF), static_cast<unsigned>(dwVersionLS >> 16),

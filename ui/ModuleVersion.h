@@ -27,9 +27,9 @@ struct ModuleVersion
     BOOL ReadFileVersion();
 };
 
-// The buffer of a version label, its terminator included.
-inline constexpr size_t kVersionLabelLength = 64;
+// The longest version label the buffer takes, without its terminator.
+inline constexpr size_t kMaxVersionLabelLength = 63;
 
 // "Kavoster v. 1.1.0.2": the four 16-bit numbers of the two version words in
 // decimal, most significant first. The longest label, four times 65535, fits.
-void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[kVersionLabelLength]);
+void FormatVersionLabel(DWORD dwVersionMS, DWORD dwVersionLS, char (&szLabel)[kMaxVersionLabelLength + 1]);

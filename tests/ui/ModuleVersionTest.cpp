@@ -77,7 +77,7 @@ std::string OutputOf(const std::wstring& path, const std::wstring& output)
 
 std::string Label(const ModuleVersion& version)
 {
-    char label[kVersionLabelLength];
+    char label[kMaxVersionLabelLength + 1];
     FormatVersionLabel(version.m_dwVersionMS, version.m_dwVersionLS, label);
     return label;
 }
@@ -239,7 +239,7 @@ TEST(VersionLabel, ShowsEachSixteenBitNumberInDecimalMostSignificantFirst)
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << cases[i].label);
-        char label[kVersionLabelLength];
+        char label[kMaxVersionLabelLength + 1];
         std::memset(label, 'A', sizeof label);
         FormatVersionLabel(cases[i].ms, cases[i].ls, label);
         ASSERT_NE(std::memchr(label, '\0', sizeof label), nullptr) << "unterminated";

@@ -13,7 +13,7 @@
 int main()
 {
     ModuleVersion version;
-    char label[kVersionLabelLength];
+    char label[kMaxVersionLabelLength + 1];
     FormatVersionLabel(version.m_dwVersionMS, version.m_dwVersionLS, label);
 
     ModuleVersion again;
