@@ -43,13 +43,14 @@ two
 # A test that ctest ends at its time-out: ctest kills the wrapper and every
 # process below it, and keeps of the test's output what reached it before.
 # The program's TMPDIR shows that the wrapper leaves no file of its own there.
+# ctest 3.25 kills the program too; should another not, it is ended here.
 rm -rf "$work"
 mkdir -p "$work/project" "$work/tmp"
 cat >"$work/project/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.25)
 project(timed_out NONE)
 enable_testing()
-add_test(NAME hangs COMMAND /bin/sh [==[$check]==] /bin/sh -c "printf '[ RUN      ] %s\\n' Slow.Case; sleep 120")
+add_test(NAME hangs COMMAND /bin/sh [==[$check]==] /bin/sh -c "printf '[ RUN      ] %s\\n' Slow.Case; echo \$\$ >$work/program.pid; exec sleep 60")
 set_tests_properties(hangs PROPERTIES TIMEOUT 5)
 EOF
 if ! "$cmake" -S "$work/project" -B "$work/build" >"$work/configure.log" 2>&1; then
@@ -69,6 +70,7 @@ else
     left=$(ls -A "$work/tmp")
     [ -z "$left" ] || { echo "FAILED: the killed run left files in TMPDIR: $left"; failed=1; }
 fi
+[ ! -s "$work/program.pid" ] || kill "$(cat "$work/program.pid")" 2>/dev/null || true
 
 [ "$failed" -eq 0 ] && rm -rf "$work" && echo "ok: gtest-summary.sh"
 exit "$failed"
