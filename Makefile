@@ -53,41 +53,36 @@ dist: deps-dist
 	@$(call configure,mingw,OFF)
 	@cmake --build --preset mingw --target dist
 
-# The Windows suite runs once under each ANSI code page the program's texts
-# meet: 1252 (single-byte, Western), 1251 (single-byte, Cyrillic) and 932
-# (double-byte, Japanese). Wine takes the code page from the Unix locale of
-# each of its processes; the smoke test checks that the run got the code page
-# it names. One run after the other: each starts and ends the build tree's
-# Wine session. All three run even when one fails.
-CODE_PAGES := C.UTF-8:1252 ru_RU.UTF-8:1251 ja_JP.UTF-8:932
+# The host tests, then the Windows suite once under each ANSI code page the
+# program's texts meet: 1252 (single-byte, Western), 1251 (single-byte,
+# Cyrillic) and 932 (double-byte, Japanese). Wine takes the code page from
+# the Unix locale of each of its processes; KAV_CODE_PAGE names the one that
+# a run expects, which the smoke test checks it got. The first Windows run is
+# whole; the later ones leave out the tests labelled `once`, whose result
+# does not depend on the run's code page (they read files alone, or run under
+# one of their own, as the hex view's page runs do). One run after the other,
+# as each starts and ends the build tree's Wine session; each runs whatever
+# the ones before it gave, and a summary of all of them ends the output
+# (scripts/test-summary.sh, from ctest's JUnit files in TEST_RESULTS).
+CODE_PAGES   := C.UTF-8:1252 ru_RU.UTF-8:1251 ja_JP.UTF-8:932
+TEST_RESULTS := build/test-results
+CTEST_RUN    := ctest --no-tests=error --no-label-summary
 
 test: build
-	ctest --preset host
-	@failed=""; \
+	@rm -rf $(TEST_RESULTS) && mkdir -p $(TEST_RESULTS); \
+	echo "== host tests"; \
+	$(CTEST_RUN) --preset host --output-junit "$(CURDIR)/$(TEST_RESULTS)/host.xml"; \
+	set -- "host tests" $$? "$(TEST_RESULTS)/host.xml"; \
+	only=""; \
 	for run in $(CODE_PAGES); do \
 	    locale=$${run%%:*}; cp=$${run##*:}; \
 	    echo "== Windows tests under code page $$cp (LC_ALL=$$locale)"; \
-	    LC_ALL=$$locale KAV_CODE_PAGE=$$cp ctest --preset mingw || failed="$$failed $$cp"; \
+	    LC_ALL=$$locale KAV_CODE_PAGE=$$cp $(CTEST_RUN) --preset mingw $$only \
+	        --output-junit "$(CURDIR)/$(TEST_RESULTS)/$$cp.xml"; \
+	    set -- "$$@" "Windows tests under code page $$cp" $$? "$(TEST_RESULTS)/$$cp.xml"; \
+	    only="-LE ^once$$"; \
 	done; \
-	[ -z "$$failed" ] || { echo "Windows tests failed under code page:$$failed"; exit 1; }
-
-# The hex view's pages and its table of blank bytes once more under the code
-# pages whose bytes are not each a cell of their own: 874 (Thai marks), 1255
-# (Hebrew points, right to left), 1258 (Vietnamese tone marks) and 936
-# (double-byte, Simplified Chinese). The host tests state 65001's, which no
-# Unix locale gives Wine as its ANSI code page.
-PAGE_CODE_PAGES := th_TH.UTF-8:874 he_IL.UTF-8:1255 vi_VN.UTF-8:1258 zh_CN.UTF-8:936
-
-.PHONY: test-pages
-test: test-pages
-test-pages: build
-	@failed=""; \
-	for run in $(PAGE_CODE_PAGES); do \
-	    locale=$${run%%:*}; cp=$${run##*:}; \
-	    echo "== hex view pages under code page $$cp (LC_ALL=$$locale)"; \
-	    LC_ALL=$$locale KAV_CODE_PAGE=$$cp ctest --preset mingw -R '^ui_hexview$$' || failed="$$failed $$cp"; \
-	done; \
-	[ -z "$$failed" ] || { echo "hex view pages failed under code page:$$failed"; exit 1; }
+	sh scripts/test-summary.sh "$$@"
 
 bench: build
 	cmake --build --preset host --target bench

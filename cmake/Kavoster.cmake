@@ -99,6 +99,31 @@ function(kav_add_test name target)
     endif()
 endfunction()
 
+# kav_run_once(NAME ...): tests whose result does not depend on the ANSI
+# code page that the run is under: they read files alone, or run under a code
+# page of their own (kav_add_code_page_test). `make test` runs the Windows
+# suite under several code pages and these, labelled `once`, in its first run
+# only.
+function(kav_run_once)
+    set_property(TEST ${ARGN} APPEND PROPERTY LABELS once)
+endfunction()
+
+# kav_add_code_page_test(NAME LOCALE CODE_PAGE target [kav_add_test options]):
+# a test under the ANSI code page CODE_PAGE whatever the run's. Wine takes the
+# code page from the Unix locale of each of its processes (LOCALE);
+# KAV_CODE_PAGE names the code page that the test expects, so that a machine
+# without that locale fails it rather than passing under another. On Windows
+# itself the code page is the system's, and the test is reported skipped.
+function(kav_add_code_page_test name locale codePage target)
+    if(KAV_UNDER_WINE)
+        kav_add_test(${name} ${target} ${ARGN})
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT LC_ALL=${locale} KAV_CODE_PAGE=${codePage})
+    else()
+        kav_add_skipped_test(${name} "the ANSI code page is the system's; LC_ALL=${locale} gives ${codePage} to Wine alone")
+    endif()
+    kav_run_once(${name})
+endfunction()
+
 # kav_add_skipped_test(NAME REASON): a test that this build cannot run,
 # reported by ctest as skipped, with the reason in its output.
 function(kav_add_skipped_test name reason)

@@ -57,7 +57,8 @@ if [ "$set_" = test ]; then
 
     # `make test` runs the Windows tests under the ANSI code pages 1251 and
     # 932 too, and the hex view's page tests under 874, 1255, 1258 and 936,
-    # which Wine takes from these Unix locales (the Makefile names each one's).
+    # which Wine takes from these Unix locales (the Makefile and
+    # tests/ui/CMakeLists.txt name each one's).
     for l in ru_RU.UTF-8 ja_JP.UTF-8 th_TH.UTF-8 he_IL.UTF-8 vi_VN.UTF-8 zh_CN.UTF-8; do
         # However `locale -a` spells the charset: ja_JP.utf8, ja_JP.UTF-8.
         locale -a 2>/dev/null | tr -d '-' | grep -qix "$(printf '%s' "$l" | tr -d '-')" ||

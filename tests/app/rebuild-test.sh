@@ -19,11 +19,6 @@ set -eu
 src=$1 work=$2 jobs=$3 objdump=$4 cmake=$5 generator=$6 buildType=$7 toolchain=$8 plant=${9:-}
 export LC_ALL=C
 
-# Wine's code page plays no part in a build: once per suite is enough.
-if [ -n "${KAV_CODE_PAGE:-}" ] && [ "$KAV_CODE_PAGE" != 1252 ]; then
-    echo "skipped: the build does not depend on the code page; checked under 1252"
-    exit 0
-fi
 case $work in
     */rebuild) ;;
     *) echo "refusing to empty $work: not a folder named rebuild"; exit 2 ;;

@@ -235,10 +235,10 @@ private:
 
 TEST(MapViewer, ThisTableRunsOnTheCodePageItWasStartedFor)
 {
-    // The table's 932 registration (memory_mapviewer_932) sets KAV_EXPECT_ACP,
-    // so a machine without the Japanese locale fails here rather than passing
-    // on 1252 unnoticed.
-    const char* pszExpected = std::getenv("KAV_EXPECT_ACP");
+    // The table's 932 registration (memory_mapviewer_932) names its code page
+    // in KAV_CODE_PAGE, as `make test` does for each run, so a machine without
+    // the Japanese locale fails here rather than passing on 1252 unnoticed.
+    const char* pszExpected = std::getenv("KAV_CODE_PAGE");
     if (pszExpected == nullptr)
         GTEST_SKIP() << "code page " << ::GetACP() << ", none asked for";
     EXPECT_EQ(::GetACP(), std::strtoul(pszExpected, nullptr, 10));
