@@ -151,13 +151,8 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
 // missing file can show, on Windows only the guard.
 TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarded)
 {
-    TargetProcess target;
-    ASSERT_TRUE(target.IsReady()) << target.Failure();
-    ASSERT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the fixture's guard page";
     const std::string refused = GuardPageRefusedStatus();
-    for (const GuardPageRange& range : kGuardPageRanges)
-    {
-        SCOPED_TRACE(range.pszName);
+    const auto dumpOver = [&](const TargetProcess& target, const GuardPageRange& range) {
         const TempFolder folder;
         ASSERT_TRUE(folder.IsReady());
         const std::string path = folder.File("dump.bin");
@@ -170,18 +165,18 @@ TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarde
             dialog.SetDlgItemText(IDC_SIZE, HexText(range.nSize).c_str());
             dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
         }));
-        EXPECT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the dump took the guard away";
         if (range.bHoldsGuardPage)
         {
             EXPECT_EQ(status, refused);
             EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{}) << "a file was written";
-            continue;
+            return;
         }
         EXPECT_EQ(status, kDumpDone);
         const std::optional<Bytes> written = ReadWholeFile(path);
         ASSERT_TRUE(written) << "no dump.bin";
-        EXPECT_TRUE(*written == PatternOver(range.nBase, range.nSize)) << written->size() << " bytes";
-    }
+        EXPECT_TRUE(*written == TargetLayout::PatternOver(range.nBase, range.nSize)) << written->size() << " bytes";
+    };
+    PressOverEachGuardPageRange(dumpOver);
 }
 
 // A typed name with a character the code page lacks has no ANSI form: its
