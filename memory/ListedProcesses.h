@@ -1,8 +1,6 @@
-// Which entries of a process snapshot the process list shows, and as what:
-// every entry in the snapshot's order, by its label (ProcessLabel.h), but
-// those with identifier 0, the system's idle pseudo-process, which no command
-// can open. No Windows header: the snapshot comes in as a walk, so the rule
-// builds and is tested on the host too.
+// The process list's rule: which entries of a process snapshot it shows. No
+// Windows header: the snapshot comes in as a walk, so the rule builds and is
+// tested on the host too.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +27,6 @@ protected:
     ~ProcessWalk() = default;
 };
 
-// The labels of the walk's entries in its order. An entry of identifier 0 is
-// stepped over wherever it stands, a run of them whole, and one found by
-// First goes on as a Next; no other entry is left out.
+// The label (ProcessLabel.h) of every entry the walk gives, in its order, but
+// those of identifier 0, the idle pseudo-process that no command can open.
 std::vector<std::string> ListedProcessLabels(ProcessWalk& walk);

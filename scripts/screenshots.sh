@@ -80,12 +80,14 @@ main=$(wait_window '^Kavoster$')
 sleep 1
 import -window "$main" "$out/main-dialog.png"
 
-# The system menu pops up under the icon at the left of the caption.
+# The system menu pops up under the icon at the left of the caption, inside
+# the window: the picture is the window's own rectangle of the screen.
 xdotool mousemove --window "$main" 10 10 click 1
 sleep 1
 crop=$(xdotool getwindowgeometry --shell "$main" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END { if (x == "" || y == "") exit 1; printf "640x400+%d+%d", x, y }') ||
-    { echo "screenshots: xdotool gave no position for the main dialog" >&2; exit 1; }
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2}
+        END { if (x == "" || y == "" || w == "" || h == "") exit 1; printf "%dx%d+%d+%d", w, h, x, y }') ||
+    { echo "screenshots: xdotool gave no geometry for the main dialog" >&2; exit 1; }
 import -window root -crop "$crop" "$out/system-menu.png"
 xdotool key Up Return
 about=$(wait_window '^About Kavoster$')

@@ -80,60 +80,87 @@ using TimedRun = std::function<bool(double& ms)>;
 // a size, each the medians of RunsFor(size) runs. The goal is the
 // command's time over the floor's at every size; the first touch has none.
 //
+// A command that must take steps beside the work (a privilege, a second
+// handle, a query) gets a second floor, those steps taken bare on top of the
+// first: the goal is then judged against it, and the first floor's ratio is
+// printed beside it with no goal.
+//
 // To use:
 //
 //     FloorTable table("dump", 1.1);         // the command's name, its goal
 //     for (size) if (!table.Row(size, command, floor, touched)) return 1;
 //     table.PrintGoal();
+//
+//     FloorTable table("capture", 1.03, FloorTable::kWithSteps);
+//     for (size) if (!table.Row(size, command, floor, touched, steps)) return 1;
 class FloorTable
 {
 public:
-    FloorTable(const char* pszCommand, double goalRatio) : m_pszCommand(pszCommand), m_goalRatio(goalRatio)
+    enum Floors {
+        kWorkAlone,
+        kWithSteps,
+    };
+
+    FloorTable(const char* pszCommand, double goalRatio, Floors floors = kWorkAlone)
+        : m_pszCommand(pszCommand), m_goalRatio(goalRatio), m_bSteps(floors == kWithSteps)
     {
         const std::string ms = std::string(pszCommand) + " ms";
         const std::string rate = std::string(pszCommand) + " MB/s";
-        std::printf("%8s %5s %11s %11s %7s %15s %13s\n", "size", "runs", ms.c_str(), "floor ms", "ratio",
-                    "first touch ms", rate.c_str());
+        std::printf("%8s %5s %11s", "size", "runs", ms.c_str());
+        if (m_bSteps)
+            std::printf(" %11s %7s", "steps ms", "ratio");
+        std::printf(" %11s %7s %15s %13s\n", "floor ms", "ratio", "first touch ms", rate.c_str());
     }
 
-    // The three alternate, so that all see the same state of the machine.
-    bool Row(uint32_t sizeMiB, const TimedRun& command, const TimedRun& floor, const TimedRun& touched)
+    // All take turns, so that all see the same state of the machine. Any
+    // run right after the touched one was measured to take a few percent
+    // more (under Wine 8): a floor run that is not counted takes that place.
+    // `steps` is the second floor, for a table made kWithSteps.
+    bool Row(uint32_t sizeMiB, const TimedRun& command, const TimedRun& floor, const TimedRun& touched,
+             const TimedRun& steps = TimedRun())
     {
         const int runs = RunsFor(sizeMiB);
-        std::vector<double> commandMs, floorMs, touchedMs;
+        std::vector<double> commandMs, stepsMs, floorMs, touchedMs, settleMs;
+        const auto timed = [](const TimedRun& timedRun, std::vector<double>& times) {
+            double ms = 0;
+            if (!timedRun(ms))
+                return false;
+            times.push_back(ms);
+            return true;
+        };
         for (int run = 0; run < runs; ++run)
         {
-            double ms = 0;
-            if (!command(ms))
+            if (!timed(touched, touchedMs) || !timed(floor, settleMs) || !timed(command, commandMs) ||
+                (m_bSteps && !timed(steps, stepsMs)) || !timed(floor, floorMs))
                 return false;
-            commandMs.push_back(ms);
-            if (!floor(ms))
-                return false;
-            floorMs.push_back(ms);
-            if (!touched(ms))
-                return false;
-            touchedMs.push_back(ms);
         }
         const double commandMedian = Median(commandMs);
         const double floorMedian = Median(floorMs);
-        const double ratio = commandMedian / floorMedian;
+        const double floorRatio = commandMedian / floorMedian;
+        const double stepsMedian = m_bSteps ? Median(stepsMs) : 0;
+        const double goalRatio = m_bSteps ? commandMedian / stepsMedian : floorRatio;
         const double cbSize = static_cast<double>(sizeMiB) * (1u << 20);
-        if (ratio > m_goalRatio)
+        if (goalRatio > m_goalRatio)
             m_shortOf += (m_shortOf.empty() ? "" : ", ") + std::to_string(sizeMiB) + " MiB";
-        std::printf("%4u MiB %5d %11.1f %11.1f %7.3f %15.1f %13.0f\n", sizeMiB, runs, commandMedian, floorMedian, ratio,
-                    floorMedian - Median(touchedMs), cbSize / (commandMedian / 1000.0) / 1e6);
+        std::printf("%4u MiB %5d %11.1f", sizeMiB, runs, commandMedian);
+        if (m_bSteps)
+            std::printf(" %11.1f %7.3f", stepsMedian, goalRatio);
+        std::printf(" %11.1f %7.3f %15.1f %13.0f\n", floorMedian, floorRatio, floorMedian - Median(touchedMs),
+                    cbSize / (commandMedian / 1000.0) / 1e6);
         return true;
     }
 
     void PrintGoal() const
     {
-        std::printf("goal: %s / floor at most %.2f at every size -- %s%s%s; first touch: no goal\n", m_pszCommand,
-                    m_goalRatio, m_shortOf.empty() ? "met" : "NOT met at ", m_shortOf.c_str(),
-                    m_shortOf.empty() ? "" : " (printed, not an error)");
+        std::printf("goal: %s / %s at most %.2f at every size -- %s%s%s; %sfirst touch: no goal\n", m_pszCommand,
+                    m_bSteps ? "steps floor" : "floor", m_goalRatio, m_shortOf.empty() ? "met" : "NOT met at ",
+                    m_shortOf.c_str(), m_shortOf.empty() ? "" : " (printed, not an error)",
+                    m_bSteps ? (std::string(m_pszCommand) + " / floor: no goal; ").c_str() : "");
     }
 
 private:
     const char* m_pszCommand;
     double m_goalRatio;
+    bool m_bSteps;
     std::string m_shortOf; // the sizes whose ratio is over the goal
 };

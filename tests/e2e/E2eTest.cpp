@@ -130,8 +130,7 @@ TEST_F(EndToEnd, DumpToWritesExactlyTheChosenBytesOverAnExistingLongerFile)
     ASSERT_TRUE(dumped.has_value());
     ASSERT_EQ(dumped->size(), size);
     EXPECT_TRUE(*dumped == direct.m_bytes);
-    EXPECT_EQ((*dumped)[0], PatternByte(base));
-    EXPECT_EQ(dumped->back(), PatternByte(base + size - 1));
+    EXPECT_TRUE(*dumped == PatternOver(base, size)) << "the target's own bytes";
 }
 
 // Each step, as the user takes it, and the page offset it must land on.

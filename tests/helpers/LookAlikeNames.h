@@ -4,11 +4,10 @@
 //
 // To use:
 //
-//     for (const wchar_t* pszCharacter : CharactersOfThisCodePage().lacking)
-//     {
-//         const std::wstring name = folder + L"\\kav" + pszCharacter + L"tools";
-//         const std::string lookAlike = InAnsi(name);  // where a fault would look
-//     }
+//     ForEachLookAlike(root, L"tools", Planted::Folder,
+//                      [&](const std::wstring& name, const std::string& lookAlike, PlantedNames& planted) {
+//                          // both folders are there; plant under lookAlike, run the code under test on name
+//                      });
 //
 // Wine 8's best fit, measured: on 1252 and 1251 "ę" (U+0119) becomes "e" and
 // the full-width "＼" (U+FF3C) a real "\"; on 932 "é" becomes "e" and "¥"
@@ -18,7 +17,10 @@
 // it finds none fails the test that asks, rather than letting it pass unseen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "AnsiCodePage.h"
+#include "WineOrWindows.h"
 
 #include <windows.h>
 
@@ -75,6 +77,9 @@ inline bool IsAnotherName(const std::wstring& name, const std::string& lookAlike
     return !SpeltExactly(name) && lookAlike.find('?') == std::string::npos;
 }
 
+// What a name is planted as: a folder, or a file, whose folders are made for it.
+enum class Planted { Folder, File };
+
 // Folders and files that a test makes under names of any characters, removed
 // in reverse order when the owner goes: TempFolder lists its folder through
 // the ANSI calls, which give such a name as its look-alike.
@@ -114,6 +119,80 @@ public:
     // A file that the test or the program under test makes at `path`.
     void AddFile(const std::wstring& path) { m_planted.emplace_back(path, false); }
 
+    // A Folder's folders past nKept, as MakeFolders makes them; for a File,
+    // the folders above it past nKept (none when it lies in the kept folder)
+    // and the file itself, whoever makes it.
+    bool Plant(const std::wstring& path, size_t nKept, Planted kind)
+    {
+        if (kind == Planted::Folder)
+            return MakeFolders(path, nKept);
+        const size_t nFolder = path.rfind(L'\\');
+        if (nFolder > nKept && !MakeFolders(path.substr(0, nFolder), nKept))
+            return false;
+        AddFile(path);
+        return true;
+    }
+
 private:
     std::vector<std::pair<std::wstring, bool>> m_planted; // path, whether a folder
 };
+
+namespace look_alike_detail
+{
+
+// The loop of both below: bLookAlikes tells which characters, and what the
+// name's ANSI text must be.
+template <typename Case>
+void ForEachName(bool bLookAlikes, const std::wstring& root, const std::wstring& rest, Planted kind,
+                 const Case& runCase)
+{
+    const CodePageCharacters characters = CharactersOfThisCodePage();
+    SCOPED_TRACE(SystemTrace());
+    for (const wchar_t* pszCharacter : bLookAlikes ? characters.lacking : characters.held)
+    {
+        const std::wstring name = root + L"\\kav" + pszCharacter + rest;
+        const std::string ansi = InAnsi(name);
+        SCOPED_TRACE(CharacterTrace(pszCharacter, (bLookAlikes ? "look-alike " : "spelt ") + ansi));
+        if (bLookAlikes)
+        {
+            ASSERT_TRUE(IsAnotherName(name, ansi));
+        }
+        else
+        {
+            ASSERT_TRUE(SpeltExactly(name));
+        }
+        PlantedNames planted;
+        ASSERT_TRUE(planted.Plant(name, root.size(), kind)) << "error " << ::GetLastError();
+        if (bLookAlikes)
+        {
+            ASSERT_TRUE(planted.Plant(InWide(ansi), root.size(), kind)) << "error " << ::GetLastError();
+        }
+        runCase(name, ansi, planted);
+        // As one loop in the test would: a case that could not go on ends the test.
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+} // namespace look_alike_detail
+
+// Runs runCase(name, lookAlike, planted) once for each character that the
+// code page lacks: name is root + "\kav", the character and rest; lookAlike
+// its ANSI text, another name; both planted (root itself is there) and
+// removed after the case with whatever the case adds to planted. Skips the
+// test on a code page with no characters chosen.
+template <typename Case>
+void ForEachLookAlike(const std::wstring& root, const std::wstring& rest, Planted kind, const Case& runCase)
+{
+    if (CharactersOfThisCodePage().lacking.empty())
+        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
+    look_alike_detail::ForEachName(true, root, rest, kind, runCase);
+}
+
+// The same for each character beyond ASCII that the code page has: the
+// name's ANSI text, `spelt`, names it exactly, and only the name is planted.
+template <typename Case>
+void ForEachExactName(const std::wstring& root, const std::wstring& rest, Planted kind, const Case& runCase)
+{
+    look_alike_detail::ForEachName(false, root, rest, kind, runCase);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // How the target helper and the test that starts it talk. The test creates a
 // small named mapping and two named events, and passes the common name on the
@@ -78,6 +79,15 @@ constexpr uint32_t kGuardBlockSize = 3 * kPageSize;
 constexpr unsigned char PatternByte(uint32_t address)
 {
     return static_cast<unsigned char>((address * 2654435761u) >> 24);
+}
+
+// The helper's bytes over nSize bytes from nBase, as a test expects them.
+inline std::vector<unsigned char> PatternOver(uint32_t nBase, uint32_t nSize)
+{
+    std::vector<unsigned char> bytes(nSize);
+    for (uint32_t i = 0; i < nSize; ++i)
+        bytes[i] = PatternByte(nBase + i);
+    return bytes;
 }
 
 } // namespace TargetLayout

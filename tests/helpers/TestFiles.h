@@ -154,10 +154,7 @@ private:
 // in the helper's memory.
 inline Bytes PatternBytes(size_t cbSize, unsigned seed = 1)
 {
-    Bytes bytes(cbSize);
-    for (size_t i = 0; i < cbSize; ++i)
-        bytes[i] = TargetLayout::PatternByte(static_cast<uint32_t>(i + seed));
-    return bytes;
+    return TargetLayout::PatternOver(seed, static_cast<uint32_t>(cbSize));
 }
 
 // Wine's prefix as a Windows path ("Z:\...\prefix"), where a real folder in

@@ -53,24 +53,44 @@ TEST(FormatHexPage, ShowsALineAsOffsetHexBytesSeparatorAndCharacters)
               "00000010: 20 21 22 23 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F| ! #$%& ()*+,-./\n");
 }
 
-TEST(FormatHexPage, FullPageIsThirtyTwoLinesOfSeventyFive)
+// From any offset a full page is 32 lines of 75 characters, each line 16
+// bytes on from the one before.
+TEST(FormatHexPage, FullPageIsThirtyTwoLinesOfSeventyFiveSixteenBytesApartFromItsOffset)
 {
-    const std::vector<uint8_t> block = CountingBlock(0x1000);
-    const std::optional<std::string> page = FormatHexPage(block.data(), 0x1000, 0);
-    ASSERT_TRUE(page);
-    ASSERT_EQ(page->size(), 2400u);
-    EXPECT_EQ(Line(*page, 0), kLine00);
-    EXPECT_EQ(Line(*page, 2), kLine20);
-    EXPECT_EQ(Line(*page, 31), "000001F0: F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF|"
-                               "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF\n");
-    for (std::size_t k = 0; k < kHexPageLines; ++k)
+    const struct
     {
-        SCOPED_TRACE(testing::Message() << "line " << k);
-        char offset[16];
-        std::snprintf(offset, sizeof offset, "%08zX:", k * 16);
-        EXPECT_EQ(Line(*page, k).substr(0, 9), offset);
-        EXPECT_EQ(Line(*page, k)[57], '|');
-        EXPECT_EQ(Line(*page, k)[74], '\n');
+        uint32_t nOffset;
+        std::string lines[3]; // the first, the third and the last
+    } cases[] = {
+        {0,
+         {kLine00, kLine20,
+          "000001F0: F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF|"
+          "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF\n"}},
+        {4,
+         {"00000004: 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13|                \n",
+          "00000024: 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F 30 31 32 33|$%& ()*+,-./0123\n",
+          "000001F4: F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF 00 01 02 03|"
+          "\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF    \n"}},
+    };
+    const std::vector<uint8_t> block = CountingBlock(0x1000);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "offset " << c.nOffset);
+        const std::optional<std::string> page = FormatHexPage(block.data(), 0x1000, c.nOffset);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->size(), 2400u);
+        EXPECT_EQ(Line(*page, 0), c.lines[0]);
+        EXPECT_EQ(Line(*page, 2), c.lines[1]);
+        EXPECT_EQ(Line(*page, 31), c.lines[2]);
+        for (std::size_t k = 0; k < kHexPageLines; ++k)
+        {
+            SCOPED_TRACE(testing::Message() << "line " << k);
+            char offset[16];
+            std::snprintf(offset, sizeof offset, "%08zX:", c.nOffset + k * 16);
+            EXPECT_EQ(Line(*page, k).substr(0, 9), offset);
+            EXPECT_EQ(Line(*page, k)[57], '|');
+            EXPECT_EQ(Line(*page, k)[74], '\n');
+        }
     }
 }
 
@@ -80,24 +100,6 @@ TEST(FormatHexPage, PageAtTheLastSixteenBytesIsOneLine)
     EXPECT_EQ(FormatHexPage(block.data(), 0x1000, 0xFF0),
               "00000FF0: F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF|"
               "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF\n");
-}
-
-TEST(FormatHexPage, LinesStepSixteenFromAnUnalignedOffset)
-{
-    const std::vector<uint8_t> block = CountingBlock(0x1000);
-    const std::optional<std::string> page = FormatHexPage(block.data(), 0x1000, 4);
-    ASSERT_TRUE(page);
-    ASSERT_EQ(page->size(), 2400u);
-    EXPECT_EQ(Line(*page, 0), "00000004: 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13|                \n");
-    EXPECT_EQ(Line(*page, 31), "000001F4: F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF 00 01 02 03|"
-                               "\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF    \n");
-    for (std::size_t k = 0; k < kHexPageLines; ++k)
-    {
-        SCOPED_TRACE(testing::Message() << "line " << k);
-        char offset[16];
-        std::snprintf(offset, sizeof offset, "%08zX:", 4 + k * 16);
-        EXPECT_EQ(Line(*page, k).substr(0, 9), offset);
-    }
 }
 
 TEST(FormatHexPage, ShortLastLineIsPaddedAndNothingPastTheBlockIsRead)

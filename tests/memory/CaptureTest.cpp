@@ -63,13 +63,9 @@ TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
         EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kDumpDone}));
         ASSERT_TRUE(block);
         ASSERT_EQ(block.m_nCount, ranges[i].m_nSize);
-        uint32_t nWrong = 0;
-        for (uint32_t offset = 0; offset < block.m_nCount; ++offset)
-        {
-            if (block.m_pData[offset] != PatternByte(ranges[i].m_nBase + offset))
-                ++nWrong;
-        }
-        EXPECT_EQ(nWrong, 0u) << "bytes differing from the target's";
+        const std::vector<unsigned char> expected = PatternOver(ranges[i].m_nBase, ranges[i].m_nSize);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.m_pData.get()))
+            << "bytes differing from the target's";
     }
 }
 

@@ -444,29 +444,16 @@ TEST(MapViewer, ReadSearchPathTriesAgainWhenTheTextGrowsMeanwhile)
 // next entry. One with a character the code page has is searched as it is.
 TEST(MapViewer, NeverLooksInTheLookAlikeOfAnEntryItCannotSpell)
 {
-    const CodePageCharacters characters = CharactersOfThisCodePage();
-    if (characters.lacking.empty())
-        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
     const TempFolder root;
     const TempFolder other; // holds the viewer
     ASSERT_TRUE(root.IsReady() && other.IsReady());
     ASSERT_TRUE(PutViewer(ViewerIn(other.Path())));
-    const std::wstring rootPath = InWide(root.Path());
     const std::string e = root.File("E");
     const EnvironmentSet path("PATH", nullptr); // set in UTF-16 below
-    SCOPED_TRACE(SystemTrace());
 
-    for (const wchar_t* pszCharacter : characters.lacking)
-    {
-        const std::wstring entry = rootPath + L"\\kav" + pszCharacter + L"tools";
-        const std::string lookAlike = InAnsi(entry);
-        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
-        ASSERT_TRUE(IsAnotherName(entry, lookAlike));
-        // The entry's own folder is there, empty; its look-alike ("kav\tools"
-        // for "kav＼tools": two folders) holds the viewer.
-        PlantedNames planted;
-        ASSERT_TRUE(planted.MakeFolders(entry, rootPath.size())) << "error " << ::GetLastError();
-        ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike), rootPath.size())) << "error " << ::GetLastError();
+    // The entry's own folder is there, empty; its look-alike ("kav\tools" for
+    // "kav＼tools": two folders) holds the viewer.
+    const auto searchesOn = [&](const std::wstring& entry, const std::string& lookAlike, PlantedNames& planted) {
         planted.AddFile(InWide(ViewerIn(lookAlike)));
         ASSERT_TRUE(PutViewer(ViewerIn(lookAlike)));
 
@@ -486,19 +473,14 @@ TEST(MapViewer, NeverLooksInTheLookAlikeOfAnEntryItCannotSpell)
             ASSERT_TRUE(::SetEnvironmentVariableW(L"PATH", c.path.c_str()));
             EXPECT_EQ(FindMapViewer({e, e, e, ReadSearchPath()}).value_or("(none)"), c.viewer.value_or("(none)"));
         }
-    }
+    };
+    ForEachLookAlike(InWide(root.Path()), L"tools", Planted::Folder, searchesOn);
 
-    for (const wchar_t* pszCharacter : characters.held)
-    {
-        const std::wstring entry = rootPath + L"\\kav" + pszCharacter + L"tools";
-        const std::string spelt = InAnsi(entry);
-        SCOPED_TRACE(CharacterTrace(pszCharacter, spelt));
-        ASSERT_TRUE(SpeltExactly(entry));
-        PlantedNames planted;
-        ASSERT_TRUE(planted.MakeFolders(entry, rootPath.size())) << "error " << ::GetLastError();
+    const auto searchesTheEntry = [&](const std::wstring& entry, const std::string& spelt, PlantedNames& planted) {
         planted.AddFile(InWide(ViewerIn(spelt)));
         ASSERT_TRUE(PutViewer(ViewerIn(spelt)));
         ASSERT_TRUE(::SetEnvironmentVariableW(L"PATH", entry.c_str()));
         EXPECT_EQ(FindMapViewer({e, e, e, ReadSearchPath()}).value_or("(none)"), ViewerIn(spelt));
-    }
+    };
+    ForEachExactName(InWide(root.Path()), L"tools", Planted::Folder, searchesTheEntry);
 }

@@ -151,13 +151,8 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
 // missing file can show, on Windows only the guard.
 TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarded)
 {
-    TargetProcess target;
-    ASSERT_TRUE(target.IsReady()) << target.Failure();
-    ASSERT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the fixture's guard page";
     const std::string refused = GuardPageRefusedStatus();
-    for (const GuardPageRange& range : kGuardPageRanges)
-    {
-        SCOPED_TRACE(range.pszName);
+    const auto dumpOver = [&](const TargetProcess& target, const GuardPageRange& range) {
         const TempFolder folder;
         ASSERT_TRUE(folder.IsReady());
         const std::string path = folder.File("dump.bin");
@@ -170,18 +165,18 @@ TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarde
             dialog.SetDlgItemText(IDC_SIZE, HexText(range.nSize).c_str());
             dialog.SetDlgItemText(IDC_FILENAME, path.c_str());
         }));
-        EXPECT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the dump took the guard away";
         if (range.bHoldsGuardPage)
         {
             EXPECT_EQ(status, refused);
             EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{}) << "a file was written";
-            continue;
+            return;
         }
         EXPECT_EQ(status, kDumpDone);
         const std::optional<Bytes> written = ReadWholeFile(path);
         ASSERT_TRUE(written) << "no dump.bin";
-        EXPECT_TRUE(*written == PatternOver(range.nBase, range.nSize)) << written->size() << " bytes";
-    }
+        EXPECT_TRUE(*written == TargetLayout::PatternOver(range.nBase, range.nSize)) << written->size() << " bytes";
+    };
+    PressOverEachGuardPageRange(dumpOver);
 }
 
 // A typed name with a character the code page lacks has no ANSI form: its
@@ -192,19 +187,14 @@ TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarde
 // page has is written as typed.
 TEST(DumpToFile, NeverWritesTheLookAlikeOfANameItCannotSpell)
 {
-    const CodePageCharacters characters = CharactersOfThisCodePage();
-    if (characters.lacking.empty())
-        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
     TargetProcess target;
     ASSERT_TRUE(target.IsReady()) << target.Failure();
     const Bytes expected = ReadDirectly(target.Id(), kImageBase, 0x1000).m_bytes;
     ASSERT_EQ(expected.size(), 0x1000u);
     const TempFolder folder;
     ASSERT_TRUE(folder.IsReady());
-    const std::wstring folderPath = InWide(folder.Path());
     const Bytes before(100, 'X');
     const FILETIME longAgo{0x12345678, 0x01C00000}; // in 2001
-    SCOPED_TRACE(SystemTrace());
 
     const auto dump = [&](const std::wstring& name) {
         MainDialog dialog;
@@ -216,20 +206,7 @@ TEST(DumpToFile, NeverWritesTheLookAlikeOfANameItCannotSpell)
         return bFinished ? status : "(the steps did not run)";
     };
 
-    for (const wchar_t* pszCharacter : characters.lacking)
-    {
-        const std::wstring name = folderPath + L"\\kav" + pszCharacter + L"dump.txt";
-        const std::string lookAlike = InAnsi(name);
-        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
-        ASSERT_TRUE(IsAnotherName(name, lookAlike));
-        PlantedNames planted;
-        const size_t nFolder = lookAlike.rfind('\\');
-        if (nFolder > folder.Path().size())
-        {
-            ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike.substr(0, nFolder)), folderPath.size()));
-        }
-        planted.AddFile(InWide(lookAlike));
-        planted.AddFile(name);
+    const auto leavesTheLookAlike = [&](const std::wstring& name, const std::string& lookAlike, PlantedNames&) {
         ASSERT_TRUE(WriteWholeFile(lookAlike, before));
         {
             const FileHandle file(::CreateFileA(lookAlike.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
@@ -245,20 +222,16 @@ TEST(DumpToFile, NeverWritesTheLookAlikeOfANameItCannotSpell)
         ASSERT_TRUE(::GetFileAttributesExA(lookAlike.c_str(), GetFileExInfoStandard, &data));
         EXPECT_EQ(::CompareFileTime(&data.ftLastWriteTime, &longAgo), 0) << "the look-alike was written";
         EXPECT_EQ(::GetFileAttributesW(name.c_str()), INVALID_FILE_ATTRIBUTES) << "a file of the typed name appeared";
-    }
+    };
+    ForEachLookAlike(InWide(folder.Path()), L"dump.txt", Planted::File, leavesTheLookAlike);
 
-    for (const wchar_t* pszCharacter : characters.held)
-    {
-        const std::wstring name = folderPath + L"\\kav" + pszCharacter + L"dump.txt";
-        SCOPED_TRACE(CharacterTrace(pszCharacter));
-        ASSERT_TRUE(SpeltExactly(name));
-        PlantedNames planted;
-        planted.AddFile(name);
+    const auto writesTheName = [&](const std::wstring& name, const std::string& spelt, PlantedNames&) {
         EXPECT_EQ(dump(name), kDumpDone);
-        const std::optional<Bytes> written = ReadWholeFile(InAnsi(name));
+        const std::optional<Bytes> written = ReadWholeFile(spelt);
         ASSERT_TRUE(written) << "nothing written";
         EXPECT_TRUE(*written == expected) << written->size() << " bytes";
-    }
+    };
+    ForEachExactName(InWide(folder.Path()), L"dump.txt", Planted::File, writesTheName);
 }
 
 TEST(DumpToFile, KeepsNoHandleAfterManyDumps)

@@ -6,9 +6,11 @@
 // the page reads as any other.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "DirectRead.h"
 #include "TargetLayout.h"
-#include "TestFiles.h"
+#include "TargetProcess.h"
 
 #include <windows.h>
 
@@ -37,11 +39,20 @@ inline std::string GuardPageRefusedStatus()
     return ReadErrorStatus(ERROR_PARTIAL_COPY);
 }
 
-// The target's bytes over a range, from its layout rather than from a read.
-inline Bytes PatternOver(uint32_t nBase, uint32_t nSize)
+// Runs press(target, range) for each range, on one target whose guard page
+// is there at the start, and checks after each press that it still is.
+template <typename Press>
+void PressOverEachGuardPageRange(const Press& press)
 {
-    Bytes bytes(nSize);
-    for (uint32_t i = 0; i < nSize; ++i)
-        bytes[i] = TargetLayout::PatternByte(nBase + i);
-    return bytes;
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    ASSERT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the fixture's guard page";
+    for (const GuardPageRange& range : kGuardPageRanges)
+    {
+        SCOPED_TRACE(range.pszName);
+        press(target, range);
+        EXPECT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the press took the guard away";
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
 }

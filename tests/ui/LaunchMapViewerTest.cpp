@@ -276,26 +276,14 @@ TEST(LaunchMapViewer, FindsTheViewerBesideTheProgram)
 // none.
 TEST(LaunchMapViewer, NeverStartsTheViewerBesideALookAlikeOfTheProgramsFolder)
 {
-    const CodePageCharacters characters = CharactersOfThisCodePage();
-    if (characters.lacking.empty())
-        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
     const TempFolder folder;
     const TempFolder currentFolder;
     ASSERT_TRUE(folder.IsReady() && currentFolder.IsReady());
-    const std::wstring folderPath = InWide(folder.Path());
     wchar_t szSelf[MAX_PATH] = {};
     ASSERT_NE(::GetModuleFileNameW(nullptr, szSelf, MAX_PATH), 0u);
     const std::string record = currentFolder.File("record.txt");
-    SCOPED_TRACE(SystemTrace());
-    for (const wchar_t* pszCharacter : characters.lacking)
-    {
-        const std::wstring programFolder = folderPath + L"\\kav" + pszCharacter + L"tools";
-        const std::string lookAlike = InAnsi(programFolder);
-        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
-        ASSERT_TRUE(IsAnotherName(programFolder, lookAlike));
-        PlantedNames planted;
-        ASSERT_TRUE(planted.MakeFolders(programFolder, folderPath.size())) << "error " << ::GetLastError();
-        ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike), folderPath.size())) << "error " << ::GetLastError();
+    const auto findsNoViewer = [&](const std::wstring& programFolder, const std::string& lookAlike,
+                                   PlantedNames& planted) {
         const std::wstring copy = programFolder + L"\\program.exe";
         const std::string viewer = lookAlike + "\\" + kMapViewerName;
         planted.AddFile(copy);
@@ -319,7 +307,8 @@ TEST(LaunchMapViewer, NeverStartsTheViewerBesideALookAlikeOfTheProgramsFolder)
         EXPECT_EQ(WaitForRecord(record, kMustNotHappenMs).value_or("(not started)"), "(not started)");
         EXPECT_EQ(RecordedCopy(record), "(not started)");
         ForgetRecord(record);
-    }
+    };
+    ForEachLookAlike(InWide(folder.Path()), L"tools", Planted::Folder, findsNoViewer);
 }
 
 // Run only inside the copies that the tests above start.
@@ -346,25 +335,12 @@ TEST(LaunchMapViewerInACopy, FindsNoViewerBesideItself)
 // goes on, to the next entry's viewer.
 TEST(LaunchMapViewer, NeverStartsTheViewerFromALookAlikeOfASearchPathEntry)
 {
-    const CodePageCharacters characters = CharactersOfThisCodePage();
-    if (characters.lacking.empty())
-        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
     const ViewerFolder folder(Viewer::OnTheSearchPath);
     const TempFolder entries;
     ASSERT_TRUE(folder.IsReady() && entries.IsReady());
-    const std::wstring entriesPath = InWide(entries.Path());
     const std::wstring systemPath = InWide(EnvironmentText("PATH"));
     const EnvironmentSet path("PATH", nullptr); // set in UTF-16 below
-    SCOPED_TRACE(SystemTrace());
-    for (const wchar_t* pszCharacter : characters.lacking)
-    {
-        const std::wstring entry = entriesPath + L"\\kav" + pszCharacter + L"tools";
-        const std::string lookAlike = InAnsi(entry);
-        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
-        ASSERT_TRUE(IsAnotherName(entry, lookAlike));
-        PlantedNames planted;
-        ASSERT_TRUE(planted.MakeFolders(entry, entriesPath.size())) << "error " << ::GetLastError();
-        ASSERT_TRUE(planted.MakeFolders(InWide(lookAlike), entriesPath.size())) << "error " << ::GetLastError();
+    const auto searchesOn = [&](const std::wstring& entry, const std::string& lookAlike, PlantedNames& planted) {
         planted.AddFile(InWide(lookAlike + "\\" + kMapViewerName));
         ASSERT_TRUE(PlaceMapViewer(lookAlike)) << "error " << ::GetLastError();
 
@@ -390,7 +366,8 @@ TEST(LaunchMapViewer, NeverStartsTheViewerFromALookAlikeOfASearchPathEntry)
             EXPECT_EQ(RecordedCopy(folder.Record()), c.bStarts ? folder.CopyOnTheSearchPath() : "(not started)");
         }
         folder.Forget();
-    }
+    };
+    ForEachLookAlike(InWide(entries.Path()), L"tools", Planted::Folder, searchesOn);
 }
 
 // Dumps are written to the current folder, so a viewer planted there must

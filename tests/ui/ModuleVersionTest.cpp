@@ -160,32 +160,19 @@ TEST(ModuleVersion, ConstructionReadsThisExecutablesPathAndFileVersion)
 // label must never show; the path counts as none, as a cut-off one does.
 TEST(ModuleVersion, NeverReadsTheVersionOfALookAlikeOfItsOwnPath)
 {
-    const CodePageCharacters characters = CharactersOfThisCodePage();
-    if (characters.lacking.empty())
-        GTEST_SKIP() << "no characters chosen for code page " << ::GetACP();
     const std::wstring dir = OwnDirectory();
     wchar_t szTemp[MAX_PATH] = {};
     ASSERT_GT(::GetTempPathW(MAX_PATH, szTemp), 0u);
     const std::wstring folder = szTemp + std::wstring(L"kav-version-") + std::to_wstring(::GetCurrentProcessId());
     PlantedNames planted;
     ASSERT_TRUE(planted.MakeFolders(folder, folder.rfind(L'\\'))) << "error " << ::GetLastError();
-    SCOPED_TRACE(SystemTrace());
-    for (const wchar_t* pszCharacter : characters.lacking)
-    {
-        const std::wstring probe = folder + L"\\kav" + pszCharacter + L"tools\\probe.exe";
-        const std::string lookAlike = InAnsi(probe);
-        SCOPED_TRACE(CharacterTrace(pszCharacter, "look-alike " + lookAlike));
-        ASSERT_TRUE(IsAnotherName(probe, lookAlike));
-        PlantedNames files;
-        ASSERT_TRUE(files.MakeFolders(probe.substr(0, probe.rfind(L'\\')), folder.size()));
-        ASSERT_TRUE(files.MakeFolders(InWide(lookAlike.substr(0, lookAlike.rfind('\\'))), folder.size()));
-        files.AddFile(probe);
-        files.AddFile(InWide(lookAlike));
+    const auto readsNoVersion = [&](const std::wstring& probe, const std::string& lookAlike, PlantedNames& files) {
         files.AddFile(folder + L"\\output.txt");
         ASSERT_TRUE(::CopyFileW((dir + L"\\version_probe.exe").c_str(), probe.c_str(), FALSE));
         ASSERT_TRUE(::CopyFileW((dir + L"\\version_fixture_max.exe").c_str(), InWide(lookAlike).c_str(), FALSE));
         EXPECT_EQ(OutputOf(probe, folder + L"\\output.txt"), "path=0 terminated=1 length=0 label=Kavoster v. 0.0.0.0");
-    }
+    };
+    ForEachLookAlike(folder, L"tools\\probe.exe", Planted::File, readsNoVersion);
 }
 
 // Each case starts from a record that already holds this executable's

@@ -308,13 +308,8 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
 // the missing window can show, on Windows only the guard.
 TEST(ShowHexView, OpensNoViewOverARangeWithAGuardPageAndLeavesThePageGuarded)
 {
-    TargetProcess target;
-    ASSERT_TRUE(target.IsReady()) << target.Failure();
-    ASSERT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the fixture's guard page";
     const std::string refused = GuardPageRefusedStatus();
-    for (const GuardPageRange& range : kGuardPageRanges)
-    {
-        SCOPED_TRACE(range.pszName);
+    const auto viewOver = [&](const TargetProcess& target, const GuardPageRange& range) {
         MainDialog dialog;
         OpenView seen;
         ASSERT_TRUE(PressHexView(dialog, seen, [&] {
@@ -322,15 +317,15 @@ TEST(ShowHexView, OpensNoViewOverARangeWithAGuardPageAndLeavesThePageGuarded)
             dialog.SetDlgItemText(IDC_BASE, HexText(range.nBase).c_str());
             dialog.SetDlgItemText(IDC_SIZE, HexText(range.nSize).c_str());
         }));
-        EXPECT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the view took the guard away";
         if (range.bHoldsGuardPage)
         {
             EXPECT_FALSE(seen.bOpen) << "a view opened over the guard page";
             EXPECT_EQ(seen.status, refused);
-            continue;
+            return;
         }
         ASSERT_TRUE(seen.bOpen) << "status " << seen.status;
-        const Bytes expected = PatternOver(range.nBase, range.nSize);
+        const Bytes expected = TargetLayout::PatternOver(range.nBase, range.nSize);
         EXPECT_EQ(seen.page, *ShownHexPage(expected.data(), range.nSize, 0));
-    }
+    };
+    PressOverEachGuardPageRange(viewOver);
 }
