@@ -1,6 +1,6 @@
 #include "memory/ProcessList.h"
 
-#include "memory/ListedProcesses.h"
+#include "memory/ProcessListRule.h"
 #include "memory/ProcessLabel.h"
 #include "memory/ProcessSnapshot.h"
 

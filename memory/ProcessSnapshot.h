@@ -3,7 +3,7 @@
 // To use: construct it (that takes the snapshot), call First and then Next
 // with one entry record until they give false; the snapshot is closed when
 // the object goes. Every entry is given, identifier 0 included: which of them
-// the process list shows is its own rule (ListedProcesses.h).
+// the process list shows is its own rule (ProcessListRule.h).
 #pragma once
 
 #include "platform/Handle.h"

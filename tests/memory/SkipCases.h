@@ -1,5 +1,5 @@
 // The process list's skip rule, case by case: for the rule alone
-// (ListedProcessesTest.cpp, on the host too) and for the fill of a real list
+// (ProcessListRuleTest.cpp, on the host too) and for the fill of a real list
 // through scripted snapshot steps (ProcessListTest.cpp), which takes one step
 // before these, the snapshot's creation.
 #pragma once

@@ -1,4 +1,4 @@
-#include "memory/ListedProcesses.h"
+#include "memory/ProcessListRule.h"
 
 #include "memory/ProcessLabel.h"
 

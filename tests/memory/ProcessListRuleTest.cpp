@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SkipCases.h"
-#include "memory/ListedProcesses.h"
+#include "memory/ProcessListRule.h"
 #include "memory/ProcessLabel.h"
 
 #include <string>
