@@ -31,9 +31,8 @@ constexpr ExactConversion ExactConversionFor(uint32_t nCodePage)
 {
     if (nCodePage == kCodePageUtf8)
         return {true, kErrorOnInvalidChars, false};
-    const bool bTakesNoFlags = nCodePage == 42 || (nCodePage >= 50220 && nCodePage <= 50229) ||
-                               nCodePage == 52936 || nCodePage == 54936 ||
-                               (nCodePage >= 57002 && nCodePage <= 57011) || nCodePage == 65000;
+    const bool bTakesNoFlags = nCodePage == 42 || (nCodePage >= 50220 && nCodePage <= 50229) || nCodePage == 52936 ||
+                               nCodePage == 54936 || (nCodePage >= 57002 && nCodePage <= 57011) || nCodePage == 65000;
     if (bTakesNoFlags)
         return {false, 0, false};
     return {true, kNoBestFitChars, true};

@@ -15,8 +15,7 @@
 namespace
 {
 
-enum class Kind
-{
+enum class Kind {
     Mark,              // joins the cell before it
     LetterWithItsMark, // typed non-spacing, as the marks are
     OtherBlank,        // a control, a format character, right to left, a stand-in

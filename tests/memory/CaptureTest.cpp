@@ -250,9 +250,9 @@ TEST_F(CaptureTest, GuardPageBeforeTheTopOfTheAddressSpaceRefusesTheRangeWhateve
     ASSERT_TRUE(m_target.IsGuarded(kGuardPage)) << "the fixture's guard page";
     MEMORY_BASIC_INFORMATION region;
     ::SetLastError(NO_ERROR);
-    EXPECT_EQ(::VirtualQueryEx(m_target.Handle(), reinterpret_cast<LPCVOID>(uintptr_t{0xFFFF0000}), &region,
-                               sizeof(region)),
-              0u)
+    EXPECT_EQ(
+        ::VirtualQueryEx(m_target.Handle(), reinterpret_cast<LPCVOID>(uintptr_t{0xFFFF0000}), &region, sizeof(region)),
+        0u)
         << "the fixture's range should run past what the regions can be asked of";
     std::printf("the region query at 0xFFFF0000 fails with error %lu\n", ::GetLastError());
 
