@@ -16,12 +16,11 @@ bool RangeHoldsGuardPage(DWORD processId, uint32_t nBase, uint32_t nSize)
     if (!query)
         return false;
 
-    // Every region is looked at, not only up to the first guard page: a range
-    // that runs past the user address space is refused by the read before it
-    // touches anything, so only a range that can be queried to its end is
-    // refused here. Each query moves past one whole region, a page at least,
-    // and the range ends at 4 GiB at most: a million queries at worst.
-    bool bGuarded = false;
+    // A query fails past the user address space, where a read on 32-bit Windows
+    // fails untouched; a 32-bit program's read on 64-bit Windows is bounded by
+    // the 64-bit limit instead and copies up to the guard page, so one found is
+    // final. Each query moves past a whole region, a page at least: a million
+    // queries at worst.
     uint64_t nAddress = nBase;
     while (nAddress < nEnd)
     {
@@ -29,14 +28,14 @@ bool RangeHoldsGuardPage(DWORD processId, uint32_t nBase, uint32_t nSize)
         if (::VirtualQueryEx(query.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(nAddress)), &region,
                              sizeof(region)) != sizeof(region))
             return false;
-        const uint64_t nRegionEnd = uint64_t{reinterpret_cast<uintptr_t>(region.BaseAddress)} + region.RegionSize;
-        if (nRegionEnd <= nAddress)
-            return false;
         // Only a committed region carries a protection of its own: a reserved
         // one shows 0, a free one PAGE_NOACCESS.
         if (region.State == MEM_COMMIT && (region.Protect & PAGE_GUARD) != 0)
-            bGuarded = true;
+            return true;
+        const uint64_t nRegionEnd = uint64_t{reinterpret_cast<uintptr_t>(region.BaseAddress)} + region.RegionSize;
+        if (nRegionEnd <= nAddress)
+            return false;
         nAddress = nRegionEnd;
     }
-    return bGuarded;
+    return false;
 }

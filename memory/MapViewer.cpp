@@ -142,10 +142,15 @@ bool StartMapViewer(const std::string& viewerPath, uint32_t processId)
     ::wsprintfA(szCommandLine, kCommandLineFormat, static_cast<int>(processId));
 
     // Named in full, so that the system does not search again on its own;
-    // the command line stays the viewer's usual one.
+    // the command line stays the viewer's usual one. It starts with the
+    // system's default error mode, not Kavoster's: critical errors fail
+    // silently for Kavoster's own probes of folders and names, which nobody
+    // watches, while the viewer is a program the user works in, where a drive
+    // without a medium is for the system to ask about, as when the shell
+    // starts it.
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(viewerPath.c_str(), szCommandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &started))
+    if (!::CreateProcessA(viewerPath.c_str(), szCommandLine, nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE,
+                          nullptr, nullptr, &startup, &started))
         return false;
     // The viewer lives on its own: neither waited for nor watched. Owners go
     // in reverse order, so the process's handle is closed first, then the

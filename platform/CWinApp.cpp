@@ -1,6 +1,7 @@
 #include "platform/CWinApp.h"
 
 #include "platform/CString.h"
+#include "platform/ErrorMode.h"
 #include "platform/PathText.h"
 
 namespace
@@ -106,6 +107,7 @@ int RunApplication(HINSTANCE hInstance)
     if (pApp == nullptr)
         return 1;
     pApp->m_hInstance = hInstance;
+    FailCriticalErrorsSilently();
     if (!pApp->InitApplication() || !pApp->InitInstance())
         return pApp->ExitInstance();
     return pApp->Run();

@@ -55,5 +55,6 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-// The entry point's work, callable from WinMain: starts the application.
+// The entry point's work, callable from WinMain: sets the process's error
+// mode (platform/ErrorMode.h), then starts the application.
 int RunApplication(HINSTANCE hInstance);

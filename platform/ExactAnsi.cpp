@@ -1,28 +1,21 @@
 #include "platform/ExactAnsi.h"
 
+#include "platform/ExactAnsiFlags.h"
+
 #include <vector>
 
-namespace
-{
-
-// WC_ERR_INVALID_CHARS, which the headers declare only for Vista and later:
-// a UTF-8 ANSI code page exists only on Windows 10, which takes it.
-constexpr DWORD kErrorOnInvalidChars = 0x80;
-
-} // namespace
+static_assert(kNoBestFitChars == WC_NO_BEST_FIT_CHARS && kCodePageUtf8 == CP_UTF8);
 
 std::optional<std::string> ExactInCodePage(UINT nCodePage, std::wstring_view text)
 {
     if (text.empty())
         return std::string();
-    // UTF-8 (the ANSI code page that Windows 10 lets a user choose) holds
-    // every character, so it has no best fit to refuse, and Windows takes
-    // neither WC_NO_BEST_FIT_CHARS nor a used-default flag for it; what it
-    // cannot hold is a lone surrogate, which it would write as U+FFFD.
-    const bool bUtf8 = nCodePage == CP_UTF8;
-    const DWORD dwFlags = bUtf8 ? kErrorOnInvalidChars : WC_NO_BEST_FIT_CHARS;
+    const ExactConversion conversion = ExactConversionFor(nCodePage);
+    if (!conversion.m_bTells)
+        return std::nullopt;
     BOOL bUsedDefault = FALSE;
-    BOOL* pbUsedDefault = bUtf8 ? nullptr : &bUsedDefault;
+    BOOL* pbUsedDefault = conversion.m_bAskUsedDefault ? &bUsedDefault : nullptr;
+    const DWORD dwFlags = conversion.m_dwFlags;
     const int cchText = static_cast<int>(text.size());
     const int cbText =
         ::WideCharToMultiByte(nCodePage, dwFlags, text.data(), cchText, nullptr, 0, nullptr, pbUsedDefault);

@@ -15,8 +15,9 @@
 // `text` in code page nCodePage when every character of it has a form of its
 // own there, so that the system reads the bytes back as `text`; nullopt when
 // one has none (a character the code page lacks, a lone surrogate), or when
-// the code page refuses the flags that tell (GB18030, Symbol, UTF-7, the
-// ISO-2022 and ISCII pages: none is ever a system's ANSI code page).
+// the code page takes no flag that tells (ExactAnsiFlags.h: GB18030, HZ,
+// Symbol, UTF-7, the ISO-2022 and ISCII pages; none is ever a system's ANSI
+// code page).
 std::optional<std::string> ExactInCodePage(UINT nCodePage, std::wstring_view text);
 
 // The same in the system's ANSI code page.

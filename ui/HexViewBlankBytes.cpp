@@ -1,32 +1,28 @@
 #include "ui/HexViewBlankBytes.h"
 
+#include "hexview/CharacterCell.h"
+
 namespace
 {
 
 constexpr unsigned kFirstNonAsciiByte = 0x80;
 
+static_assert(kType1Upper == C1_UPPER && kType1Lower == C1_LOWER && kType1Control == C1_CNTRL &&
+              kType1Alpha == C1_ALPHA);
+static_assert(kType2LeftToRight == C2_LEFTTORIGHT && kType2RightToLeft == C2_RIGHTTOLEFT &&
+              kType2ArabicNumber == C2_ARABICNUMBER);
+static_assert(kType3NonSpacing == C3_NONSPACING);
+
 // Whether the one character that a byte converts to fills no cell of its
-// own, left to right: the system's stand-in for a byte that the code page
-// leaves undefined (the replacement character or a private-use one), a
-// control or format character (those of the C1 range, the zero-width joiners
-// and direction marks, the soft hyphen), a mark that joins the cell before
-// it, or a character that the bidirectional layout moves.
-bool TakesNoCellOfItsOwn(wchar_t character)
+// own, by the system's types of it; one it cannot type counts as untyped.
+bool TakesNoCellAsTyped(wchar_t character)
 {
-    if (character == 0xFFFD || (character >= 0xE000 && character <= 0xF8FF))
-        return true;
-    WORD type1 = 0;
-    WORD type2 = 0;
-    WORD type3 = 0;
-    if (!::GetStringTypeW(CT_CTYPE1, &character, 1, &type1) || !::GetStringTypeW(CT_CTYPE2, &character, 1, &type2) ||
-        !::GetStringTypeW(CT_CTYPE3, &character, 1, &type3))
-        return false;
-    // The system types letters that carry a mark, or a stroke, as
-    // non-spacing too ("\xC0" and "\xD8" of 1252, A with grave and O with
-    // stroke); they are left to right, where a mark has no direction of its
-    // own.
-    const bool bMark = (type3 & C3_NONSPACING) != 0 && type2 != C2_LEFTTORIGHT;
-    return (type1 & C1_CNTRL) != 0 || bMark || type2 == C2_RIGHTTOLEFT || type2 == C2_ARABICNUMBER;
+    CharacterTypes types{0, 0, 0};
+    if (!::GetStringTypeW(CT_CTYPE1, &character, 1, &types.m_wType1) ||
+        !::GetStringTypeW(CT_CTYPE2, &character, 1, &types.m_wType2) ||
+        !::GetStringTypeW(CT_CTYPE3, &character, 1, &types.m_wType3))
+        types = CharacterTypes{0, 0, 0};
+    return TakesNoCellOfItsOwn(static_cast<char16_t>(character), types);
 }
 
 // Namespace-scope and constant-initialised, so that no guard runs: the
@@ -57,7 +53,7 @@ HexBlankBytes BlankBytesOfCodePage(UINT nCodePage)
         // told from one which gives none.
         wchar_t converted[2] = {};
         const int nUnits = ::MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, &byte, 1, converted, 2);
-        blankBytes[value] = nUnits != 1 || TakesNoCellOfItsOwn(converted[0]);
+        blankBytes[value] = nUnits != 1 || TakesNoCellAsTyped(converted[0]);
     }
     return blankBytes;
 }

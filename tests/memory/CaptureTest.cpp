@@ -8,6 +8,7 @@
 #include "TargetProcess.h"
 #include "WineOrWindows.h"
 #include "memory/Capture.h"
+#include "memory/GuardPage.h"
 
 #include <windows.h>
 
@@ -231,6 +232,42 @@ TEST_F(CaptureTest, RangeHoldingAGuardPageFailsAsWindowsReadOfItUnreadAndThePage
         }
         EXPECT_EQ(nWrong, 0u) << "bytes differing from the target's";
     }
+}
+
+// A range from the block's pages to the top of the address space: the region
+// queries past the user address space fail (error 87 at 0xFFFF0000), and the
+// guard page found before them still refuses the range. On 32-bit Windows the
+// read of such a range fails before it starts; a 32-bit program's read on
+// 64-bit Windows is checked against the 64-bit limit, so the copy would start
+// and spend the guard. Asked of the check itself: the capture could not take
+// a buffer of nearly 3 GiB first.
+TEST_F(CaptureTest, GuardPageBeforeTheTopOfTheAddressSpaceRefusesTheRangeWhateverTheLaterQueriesGive)
+{
+    ASSERT_TRUE(m_target.IsGuarded(kGuardPage)) << "the fixture's guard page";
+    MEMORY_BASIC_INFORMATION region;
+    ::SetLastError(NO_ERROR);
+    EXPECT_EQ(
+        ::VirtualQueryEx(m_target.Handle(), reinterpret_cast<LPCVOID>(uintptr_t{0xFFFF0000}), &region, sizeof(region)),
+        0u)
+        << "the fixture's range should run past what the regions can be asked of";
+    std::printf("the region query at 0xFFFF0000 fails with error %lu\n", ::GetLastError());
+
+    const struct
+    {
+        const char* m_pszWhat;
+        uint32_t m_nBase;
+        bool m_bHolds;
+    } ranges[] = {
+        {"the page before, the guard page, on to 0xFFFFFFFF", kGuardBlockBase, true},
+        {"the guard page on to 0xFFFFFFFF", kGuardPage, true},
+        {"the page after it on to 0xFFFFFFFF", kGuardPage + kPageSize, false},
+    };
+    for (const auto& range : ranges)
+    {
+        SCOPED_TRACE(range.m_pszWhat);
+        EXPECT_EQ(RangeHoldsGuardPage(m_target.Id(), range.m_nBase, 0u - range.m_nBase), range.m_bHolds);
+    }
+    EXPECT_TRUE(m_target.IsGuarded(kGuardPage));
 }
 
 // What the capture spares the page, and where its error comes from. On

@@ -73,18 +73,34 @@ TEST(ExactInCodePage, GivesEachNameWholeOrNotAtAll)
         SCOPED_TRACE(testing::Message() << "code page " << c.nCodePage << ", case " << (&c - cases));
         EXPECT_EQ(Shown(ExactInCodePage(c.nCodePage, text)), Shown(c.expected));
     }
+}
 
-    // Windows refuses WC_NO_BEST_FIT_CHARS and the used-default flag for
-    // UTF-8 (ERROR_INVALID_FLAGS, ERROR_INVALID_PARAMETER), so passing them
-    // would leave a UTF-8 system with no name at all; Wine (8 and 10) takes both, so
-    // only a run on Windows shows that fault here. The check below holds
-    // each to its own behaviour.
+// What the system does with the flags that tell, for UTF-8: Windows refuses
+// WC_NO_BEST_FIT_CHARS (ERROR_INVALID_FLAGS) and a used-default flag
+// (ERROR_INVALID_PARAMETER), which is why ExactConversionFor asks neither
+// there (its host test holds that); Wine (8 and 10) takes both.
+TEST(ExactInCodePage, SystemsOwnConversionToUtf8RefusesTheFlagsThatTellOnWindowsAndTakesThemUnderWine)
+{
     char szBytes[8];
     ::SetLastError(NO_ERROR);
     const int cbWithTheFlag =
         ::WideCharToMultiByte(CP_UTF8, WC_NO_BEST_FIT_CHARS, L"a", 1, szBytes, sizeof szBytes, nullptr, nullptr);
+    const DWORD dwFlagError = ::GetLastError();
+    BOOL bUsedDefault = FALSE;
+    ::SetLastError(NO_ERROR);
+    const int cbWithThePointer =
+        ::WideCharToMultiByte(CP_UTF8, 0, L"a", 1, szBytes, sizeof szBytes, nullptr, &bUsedDefault);
+    const DWORD dwPointerError = ::GetLastError();
     if (RunsOnWine())
-        EXPECT_EQ(cbWithTheFlag, 1) << "Wine now refuses the flag for UTF-8, as Windows does";
-    else
-        EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS)) << cbWithTheFlag << " bytes";
+    {
+        std::printf("Wine %s: UTF-8 takes the flags that tell\n", WineVersion());
+        EXPECT_EQ(cbWithTheFlag, 1) << "Wine now refuses the best-fit flag for UTF-8, as Windows does";
+        EXPECT_EQ(cbWithThePointer, 1) << "Wine now refuses the used-default flag for UTF-8, as Windows does";
+        return;
+    }
+    std::printf("Windows: UTF-8 refuses the flags that tell\n");
+    EXPECT_EQ(cbWithTheFlag, 0);
+    EXPECT_EQ(dwFlagError, static_cast<DWORD>(ERROR_INVALID_FLAGS));
+    EXPECT_EQ(cbWithThePointer, 0);
+    EXPECT_EQ(dwPointerError, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }

@@ -1,9 +1,6 @@
 // Kavoster.exe's own start-up, watched from outside and left as it is
-// built: when its first dialog, the main dialog, is being created, comctl32
-// is loaded and the up-down class that the hex view's template needs is
-// registered. Under Wine nothing shows it otherwise (Wine loads comctl32
-// when a template names one of its classes); on Windows a late or missing
-// registration makes the hex view's DoModal give -1.
+// built: what holds when its first dialog, the main dialog, is being created,
+// and so for everything the program does.
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
@@ -12,8 +9,10 @@
 #include "StartupRecordHook.h"
 #include "TestFiles.h"
 #include "Waits.h"
+#include "WineOrWindows.h"
 #include "platform/Handle.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -76,14 +75,14 @@ std::string TextOf(const std::optional<Bytes>& bytes)
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<no record>";
 }
 
-} // namespace
-
-TEST(KavosterStartUp, CommonControlsAreRegisteredWhenTheMainDialogIsCreated)
+// Starts Kavoster.exe under the hook and gives its record (StartupRecordHook.h).
+std::string RecordOfAStart()
 {
     const TempFolder folder;
     const std::string record = folder.File("startup.txt");
     const StartupRecorder recorder;
-    ASSERT_TRUE(recorder.Installed()) << "SetWindowsHookExA failed: " << recorder.Error();
+    if (!recorder.Installed())
+        return "<SetWindowsHookExA failed: " + std::to_string(recorder.Error()) + ">";
 
     // Kavoster.exe inherits the variable. This process keeps it set until
     // the program's main window is up (KavosterProcess waits for it) and
@@ -91,7 +90,47 @@ TEST(KavosterStartUp, CommonControlsAreRegisteredWhenTheMainDialogIsCreated)
     std::optional<EnvironmentSet> recordSet(std::in_place, kStartupRecordVariable, record);
     KavosterProcess kavoster;
     recordSet.reset();
-    ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
+    if (!kavoster.IsReady())
+        return "<" + kavoster.Failure() + ">";
+    return TextOf(ReadWholeFile(record));
+}
 
-    EXPECT_EQ(TextOf(ReadWholeFile(record)), "comctl32=1 updown=1\r\n");
+// This process's error mode while the owner lives; the one before comes back.
+class ErrorModeSet
+{
+public:
+    explicit ErrorModeSet(UINT uMode) : m_uSaved(::SetErrorMode(uMode)) {}
+    ~ErrorModeSet() { ::SetErrorMode(m_uSaved); }
+    ErrorModeSet(const ErrorModeSet&) = delete;
+    ErrorModeSet& operator=(const ErrorModeSet&) = delete;
+
+private:
+    UINT m_uSaved;
+};
+
+} // namespace
+
+// Comctl32 is loaded and the up-down class that the hex view's template needs
+// is registered. Under Wine nothing shows it otherwise (Wine loads comctl32
+// when a template names one of its classes); on Windows a late or missing
+// registration makes the hex view's DoModal give -1.
+TEST(KavosterStartUp, CommonControlsAreRegisteredWhenTheMainDialogIsCreated)
+{
+    const std::string record = RecordOfAStart();
+    EXPECT_EQ(record.substr(0, record.find(" errormode=")), "comctl32=1 updown=1") << record;
+}
+
+// Critical errors fail silently: a search path entry or a typed name on a drive
+// without a medium brings up no box that the search would wait on. The mode
+// that this process hands on: Windows passes it to Kavoster.exe, whose bit is
+// added to it; Wine (8 and 10) passes no mode to a child, so there the bit is
+// the whole mode.
+TEST(KavosterStartUp, CriticalErrorsFailSilentlyFromBeforeTheMainDialogOn)
+{
+    const ErrorModeSet handedOn(SEM_NOGPFAULTERRORBOX);
+    const std::string record = RecordOfAStart();
+    const char* pszExpected = RunsOnWine() ? "errormode=0x0001" : "errormode=0x0003";
+    SCOPED_TRACE(SystemTrace());
+    EXPECT_EQ(record.substr(std::min(record.find("errormode="), record.size())), pszExpected + std::string("\r\n"))
+        << record;
 }

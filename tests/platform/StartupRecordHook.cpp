@@ -14,9 +14,12 @@ bool g_bRecorded = false;
 void Record(const char* pszPath)
 {
     const CommonControlsState state = CommonControlsNow();
+    // Read as Windows XP reads it, by setting a mode: the one before comes back.
+    const UINT uErrorMode = ::SetErrorMode(0);
+    ::SetErrorMode(uErrorMode);
     char szLine[64];
-    const int nLength =
-        ::wsprintfA(szLine, "comctl32=%d updown=%d\r\n", state.bComctlLoaded ? 1 : 0, state.bUpDownRegistered ? 1 : 0);
+    const int nLength = ::wsprintfA(szLine, "comctl32=%d updown=%d errormode=0x%04X\r\n", state.bComctlLoaded ? 1 : 0,
+                                    state.bUpDownRegistered ? 1 : 0, uErrorMode);
     const FileHandle file(
         ::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)

@@ -4,12 +4,13 @@
 // (KAV_STARTUP_RECORD), the hook writes one line there when the first
 // dialog window (class #32770) is being created:
 //
-//     comctl32=1 updown=1
+//     comctl32=1 updown=1 errormode=0x0001
 //
 // comctl32: comctl32.dll was loaded; updown: msctls_updown32 was a
 // registered class. Both are asked as user32 would ask, through the
 // process's activation context, so a Common Controls 6 manifest gives the
-// same answers for its versioned classes.
+// same answers for its versioned classes. errormode: the process's error
+// mode, under which everything that its dialogs run runs.
 //
 // To use: InstallStartupRecord before starting the program, with the
 // variable set in the environment the program inherits, and

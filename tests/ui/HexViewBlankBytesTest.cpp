@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "HexPageReference.h"
+#include "Waits.h"
+#include "WineOrWindows.h"
 #include "ui/HexViewBlankBytes.h"
 
 #include <windows.h>
@@ -36,11 +38,6 @@ std::string Spans(const HexBlankBytes& blankBytes)
         text += span;
     }
     return text;
-}
-
-bool RunsOnWine()
-{
-    return ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 TEST(HexViewBlankBytes, BuildsTheStatedTableOfEachCodePage)
@@ -75,11 +72,19 @@ TEST(HexViewBlankBytes, AnUndefinedByteIsBlankWhetherRefusedOrPrivateUse)
     EXPECT_TRUE(BlankBytesOfCodePage(874)[0xDB]);
 }
 
-// One thread's ask: released with the others, it keeps the table as it
-// found it, at once.
+// One thread's ask, released with the others: it keeps the table as it found
+// it, at once. The threads spin until they are released rather than wait on
+// an event, which Wine's server wakes one after the other, slower than the
+// first ask builds the table.
+struct Race
+{
+    LONG nReady;
+    LONG bGo;
+};
+
 struct Ask
 {
-    HANDLE hGo;
+    Race* pRace;
     const HexBlankBytes* pTable;
     HexBlankBytes seen;
 };
@@ -87,12 +92,18 @@ struct Ask
 DWORD WINAPI AskForTheAnsiTable(LPVOID pParameter)
 {
     auto* pAsk = static_cast<Ask*>(pParameter);
-    ::WaitForSingleObject(pAsk->hGo, INFINITE);
+    ::InterlockedIncrement(&pAsk->pRace->nReady);
+    const DWORD start = ::GetTickCount();
+    while (::InterlockedCompareExchange(&pAsk->pRace->bGo, 1, 1) == 0 && ::GetTickCount() - start < kWaitBoundMs)
+        YieldProcessor();
     pAsk->pTable = &AnsiBlankBytes();
     pAsk->seen = *pAsk->pTable;
     return 0;
 }
 
+// Its own run (ui_blank_table_first_ask) makes these the first asks of the
+// process, whatever order the other tests are in; in ui_hexview's run it
+// holds the table alone.
 TEST(HexViewBlankBytes, TheAnsiTableIsTheRunsCodePagesBuiltOnce)
 {
     // The run names its code page, so that a locale the machine lacks (Wine
@@ -102,26 +113,29 @@ TEST(HexViewBlankBytes, TheAnsiTableIsTheRunsCodePagesBuiltOnce)
         ASSERT_EQ(::GetACP(), static_cast<UINT>(std::atoi(pszNamed))) << "the run's locale gave another code page";
     }
 
-    // Threads asking at once, the first asks of this process (no test before
-    // this one in its executable shows a page): each gets the one table,
-    // whole, never one still being built.
+    // Threads asking at once: each gets the one table, whole, never one still
+    // being built.
     constexpr int kThreads = 32;
-    const HANDLE hGo = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_NE(hGo, nullptr);
+    Race race{0, 0};
     Ask asks[kThreads] = {};
     std::vector<HANDLE> threads;
     for (Ask& ask : asks)
     {
-        ask.hGo = hGo;
+        ask.pRace = &race;
         const HANDLE hThread = ::CreateThread(nullptr, 0, AskForTheAnsiTable, &ask, 0, nullptr);
-        ASSERT_NE(hThread, nullptr);
+        if (hThread == nullptr)
+            break;
         threads.push_back(hThread);
     }
-    ::SetEvent(hGo);
-    ::WaitForMultipleObjects(kThreads, threads.data(), TRUE, INFINITE);
+    const auto nStarted = static_cast<LONG>(threads.size());
+    EXPECT_TRUE(WaitFor([&] { return ::InterlockedCompareExchange(&race.nReady, 0, 0) == nStarted; }))
+        << "not every thread came to the start";
+    ::InterlockedExchange(&race.bGo, 1);
+    EXPECT_EQ(::WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, kWaitBoundMs),
+              WAIT_OBJECT_0);
     for (const HANDLE hThread : threads)
         ::CloseHandle(hThread);
-    ::CloseHandle(hGo);
+    ASSERT_EQ(nStarted, kThreads) << "CreateThread failed: " << ::GetLastError();
     const HexBlankBytes built = BlankBytesOfCodePage(::GetACP());
     for (int i = 0; i < kThreads; ++i)
     {
