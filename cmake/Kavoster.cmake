@@ -18,13 +18,21 @@ if(WIN32)
     # needs no lock; from GCC 14 on that lock would import Windows Vista's
     # condition variables.
     target_compile_options(kavoster_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>)
-    # From GCC 13 on, C++20's <atomic> (and <memory>, which includes it)
-    # declares the runtime's condition variables, which its thread layer
-    # declares only for Vista and later, so under the XP target above every
-    # such file fails to compile. Declaring them costs nothing until they are
-    # called, which nothing of ours does; the imports test would see it.
+    # GCC 13 and later's runtime leans on Windows Vista in two places, which
+    # KAV_XP_RUNTIME_RULES answers, decided here once:
+    # - C++20's <atomic> (and <memory>, which includes it) declares the
+    #   runtime's condition variables, which its thread layer declares only
+    #   for Vista and later, so under the XP target above every such file
+    #   fails to compile. Declaring them costs nothing until they are called,
+    #   which nothing of ours does; the imports test would see it.
+    # - Its thread layer, which the exception memory pool's lock links in,
+    #   imports GetThreadId: Kavoster.exe links that lock's four functions of
+    #   its own instead (app/RuntimeLocks.cpp).
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 13)
+        set(KAV_XP_RUNTIME_RULES ON)
         target_compile_definitions(kavoster_options INTERFACE __GTHREAD_HAS_COND=1)
+    else()
+        set(KAV_XP_RUNTIME_RULES OFF)
     endif()
     # One standalone exe: the C and C++ runtimes (and winpthread) linked in.
     target_link_options(kavoster_options INTERFACE -static -static-libgcc -static-libstdc++)

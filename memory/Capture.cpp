@@ -5,7 +5,7 @@
 #include "memory/HexValue.h"
 #include "memory/LastError.h"
 #include "memory/ProcessLabel.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

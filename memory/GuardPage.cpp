@@ -1,6 +1,6 @@
 #include "memory/GuardPage.h"
 
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #include "memory/MapViewer.h"
 
-#include "platform/ExactAnsi.h"
-#include "platform/Handle.h"
-#include "platform/PathText.h"
-#include "platform/SystemPaths.h"
+#include "win32/ExactAnsi.h"
+#include "win32/Handle.h"
+#include "win32/PathText.h"
+#include "win32/SystemPaths.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 // the process list shows is its own rule (ProcessListRule.h).
 #pragma once
 
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 #include <tlhelp32.h>

@@ -1,8 +1,8 @@
 #include "platform/CWinApp.h"
 
 #include "platform/CString.h"
-#include "platform/ErrorMode.h"
-#include "platform/PathText.h"
+#include "win32/ErrorMode.h"
+#include "win32/PathText.h"
 
 namespace
 {

@@ -56,5 +56,5 @@ private:
 };
 
 // The entry point's work, callable from WinMain: sets the process's error
-// mode (platform/ErrorMode.h), then starts the application.
+// mode (win32/ErrorMode.h), then starts the application.
 int RunApplication(HINSTANCE hInstance);

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/CString.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 #include "platform/MessageMap.h"
 
 #include <windows.h>

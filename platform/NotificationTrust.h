@@ -9,7 +9,7 @@
 // thread, is never a control's, and its header is never read.
 #pragma once
 
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

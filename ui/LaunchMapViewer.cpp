@@ -4,7 +4,7 @@
 // search path, never in the current folder.
 #include "memory/MapViewer.h"
 #include "memory/ProcessLabel.h"
-#include "memory/ProcessList.h"
+#include "ui/ProcessList.h"
 #include "ui/MainDialog.h"
 #include "ui/StatusLine.h"
 

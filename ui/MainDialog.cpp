@@ -1,6 +1,6 @@
 #include "ui/MainDialog.h"
 
-#include "memory/ProcessList.h"
+#include "ui/ProcessList.h"
 #include "ui/AboutDialog.h"
 #include "ui/StatusLine.h"
 

@@ -1,8 +1,8 @@
 #include "ui/ModuleVersion.h"
 
-#include "platform/Handle.h"
-#include "platform/PathText.h"
-#include "platform/SystemPaths.h"
+#include "win32/Handle.h"
+#include "win32/PathText.h"
+#include "win32/SystemPaths.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // shown in the hex view window until the user closes it.
 #include "memory/HexValue.h"
 #include "memory/ProcessLabel.h"
-#include "memory/ProcessList.h"
+#include "ui/ProcessList.h"
 #include "ui/HexViewDialog.h"
 #include "ui/MainDialog.h"
 

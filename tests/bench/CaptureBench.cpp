@@ -14,7 +14,7 @@
 #include "TargetLayout.h"
 #include "TargetProcess.h"
 #include "memory/Capture.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

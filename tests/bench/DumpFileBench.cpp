@@ -18,7 +18,7 @@
 #include "TestFiles.h"
 #include "memory/Capture.h"
 #include "memory/DumpFile.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 #include <psapi.h>

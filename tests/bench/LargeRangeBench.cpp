@@ -10,7 +10,7 @@
 #include "KavosterProcess.h"
 #include "ProgramTexts.h"
 #include "TargetProcess.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 #include "ui/resource.h"
 
 #include <windows.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ProgramTexts.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -18,7 +18,7 @@
 
 #include "UserInput.h"
 #include "Waits.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 
 #include "ScopedSettings.h"
 #include "Waits.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // how the helper is started and ended.
 #include "ChildProcess.h"
 #include "TargetLayout.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

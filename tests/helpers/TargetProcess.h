@@ -13,7 +13,7 @@
 #pragma once
 
 #include "ChildProcess.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -13,7 +13,7 @@
 
 #include "TargetLayout.h"
 #include "WineOrWindows.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 #include "WineOrWindows.h"
 #include "memory/Capture.h"
 #include "memory/DebugPrivilege.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 #include "WineOrWindows.h"
 #include "memory/DumpFile.h"
 #include "memory/ViewCopy.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 #include <winioctl.h>

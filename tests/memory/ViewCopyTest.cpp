@@ -6,7 +6,7 @@
 #include "ProcessUsage.h"
 #include "Waits.h"
 #include "memory/ViewCopy.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

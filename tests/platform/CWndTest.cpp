@@ -8,7 +8,7 @@
 #include "ProcessUsage.h"
 #include "Waits.h"
 #include "platform/CWnd.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <iterator>
 #include <string>

@@ -13,7 +13,7 @@
 #include "TestDialog.h"
 #include "UserInput.h"
 #include "WineOrWindows.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -17,7 +17,7 @@
 #include "DialogSteps.h"
 #include "MainDialogRun.h"
 #include "memory/ProcessLabel.h"
-#include "memory/ProcessList.h"
+#include "ui/ProcessList.h"
 #include "ui/MainDialog.h"
 
 #include <windows.h>

@@ -8,7 +8,7 @@
 
 #include "CommonControls6.h"
 #include "KavosterProcess.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <msxml2.h>
 #include <objbase.h>

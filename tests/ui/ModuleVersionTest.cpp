@@ -6,7 +6,7 @@
 #include "LookAlikeNames.h"
 #include "Waits.h"
 #include "WineOrWindows.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 #include "ui/ModuleVersion.h"
 
 #include <windows.h>

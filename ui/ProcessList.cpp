@@ -1,4 +1,4 @@
-#include "memory/ProcessList.h"
+#include "ui/ProcessList.h"
 
 #include "memory/ProcessListRule.h"
 #include "memory/ProcessLabel.h"

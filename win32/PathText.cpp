@@ -1,4 +1,4 @@
-#include "platform/PathText.h"
+#include "win32/PathText.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "platform/ExactAnsi.h"
+#include "win32/ExactAnsi.h"
 
-#include "platform/ExactAnsiFlags.h"
+#include "win32/ExactAnsiFlags.h"
 
 #include <vector>
 

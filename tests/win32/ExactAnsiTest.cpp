@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WineOrWindows.h"
-#include "platform/ExactAnsi.h"
+#include "win32/ExactAnsi.h"
 
 #include <cstdio>
 #include <cwchar>

@@ -1,5 +1,5 @@
 // The C++ runtime's lock, the one its exception memory pool takes, over the
-// critical sections of platform/RuntimeLocks.c, which this test links as the
+// critical sections of app/RuntimeLocks.c, which this test links as the
 // program does (from GCC 13 on): what one thread takes and releases another
 // can take, and what one holds another waits for. A plain program, as the
 // program is: GoogleTest's streams would bring in the runtime's own thread
@@ -7,7 +7,7 @@
 //
 // Prints one line a check and ends with 0 when every check passed.
 #include "Waits.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 #include <ext/concurrence.h>

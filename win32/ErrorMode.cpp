@@ -1,4 +1,4 @@
-#include "platform/ErrorMode.h"
+#include "win32/ErrorMode.h"
 
 #include <windows.h>
 

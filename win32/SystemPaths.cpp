@@ -1,6 +1,6 @@
-#include "platform/SystemPaths.h"
+#include "win32/SystemPaths.h"
 
-#include "platform/ExactAnsi.h"
+#include "win32/ExactAnsi.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 #include "StartupRecordHook.h"
 
 #include "CommonControlsState.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // system with no name at all, which no Wine run shows (Wine takes both).
 #include <gtest/gtest.h>
 
-#include "platform/ExactAnsiFlags.h"
+#include "win32/ExactAnsiFlags.h"
 
 TEST(ExactConversionFor, AsksOfEachCodePageOnlyWhatWindowsTakesThere)
 {

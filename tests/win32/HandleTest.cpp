@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <type_traits>
 

@@ -4,7 +4,7 @@
 // (KavosterStartupTest.cpp reads that one from inside the program).
 #include <gtest/gtest.h>
 
-#include "platform/ErrorMode.h"
+#include "win32/ErrorMode.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "memory/ProcessLabel.h"
-#include "memory/ProcessList.h"
+#include "ui/ProcessList.h"
 #include "memory/ProcessSnapshot.h"
 
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include "TestFiles.h"
 #include "Waits.h"
 #include "WineOrWindows.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <algorithm>
 #include <optional>
