@@ -178,6 +178,28 @@ TEST_F(AttachedWindow, ReachesItsObjectOnlyWhileAttachedAndCarriesNothingOfIt)
     EXPECT_EQ(CWnd::FromHandle(m_hOther), nullptr);
 }
 
+// While a window is attached, a WM_NOTIFY posted to any window of its thread
+// is retrieved as WM_NULL (NotificationTrust.h); once the window is
+// destroyed, with its object still alive, the thread's other windows get
+// what is posted to them as it was posted again.
+TEST_F(AttachedWindow, LeavesItsThreadsPostedMessagesAloneOnceItsWindowIsDestroyed)
+{
+    const auto retrievedAs = [this] {
+        ::PostMessageW(m_hOther, WM_NOTIFY, 0, 0x41414140);
+        MSG msg{};
+        msg.message = WM_QUIT;
+        ::PeekMessageW(&msg, m_hOther, 0, 0, PM_REMOVE);
+        return msg.message;
+    };
+    int nReached = 0;
+    CountingWnd object(nReached);
+    ASSERT_TRUE(object.SubclassWindow(m_hWnd));
+    EXPECT_EQ(retrievedAs(), static_cast<UINT>(WM_NULL)) << "while the window is attached";
+    ASSERT_TRUE(::DestroyWindow(m_hWnd));
+    EXPECT_EQ(object.m_hWnd, nullptr);
+    EXPECT_EQ(retrievedAs(), static_cast<UINT>(WM_NOTIFY)) << "once it is destroyed";
+}
+
 // A second object attached over the first takes the window over: it gets the
 // messages, Default still reaches the window's own procedure, and the window
 // stays the second's when the first lets go, until the second does.
