@@ -6,6 +6,7 @@
 #include "platform/NotificationTrust.h"
 #include "platform/WindowMap.h"
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -123,13 +124,7 @@ BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResul
     }
     else if (nMessage == WM_NOTIFY)
     {
-        // Another thread's notification names memory that the sender chose;
-        // posted ones never get here (SubclassWindow's filter).
-        if (IsSentFromAnotherThread())
-        {
-            *pResult = 0;
-            return TRUE;
-        }
+        // Only a control's of this thread gets here (WindowProc).
         const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
         nCode = pHeader->code;
         nID = static_cast<UINT>(pHeader->idFrom);
@@ -193,18 +188,26 @@ void CWnd::Detach()
         WindowMap::Remove(m_hWnd, this);
     }
     m_postedMessageFilter.reset();
+    m_sentMessageWatch.reset();
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
 
 bool CWnd::SubclassWindow(HWND hWnd)
 {
-    // On the window's own thread, where its posted messages are retrieved;
-    // thread 0 (no window) would ask for a hook of the whole desktop.
+    // On the window's own thread, where its posted messages are retrieved
+    // and its sent ones handled; thread 0 (no window) would ask for hooks of
+    // the whole desktop. Set before anything is attached, and kept only once
+    // all is.
     const DWORD dwThreadId = ::GetWindowThreadProcessId(hWnd, nullptr);
+    WindowsHook postedMessageFilter;
+    WindowsHook sentMessageWatch;
     if (dwThreadId != 0)
-        m_postedMessageFilter = FilterPostedSystemMessages(dwThreadId);
-    if (!m_postedMessageFilter)
+    {
+        postedMessageFilter = FilterPostedSystemMessages(dwThreadId);
+        sentMessageWatch = WatchSentSystemMessages(dwThreadId);
+    }
+    if (!postedMessageFilter || !sentMessageWatch)
         return false;
     // A window that an object of this thread holds already runs our
     // procedure: replacing it again would make Default call itself, so the
@@ -212,27 +215,27 @@ bool CWnd::SubclassWindow(HWND hWnd)
     const CWnd* pHolder = FromHandle(hWnd);
     // Entered first: the window's next message already looks for its object.
     if (!WindowMap::Add(hWnd, this))
-    {
-        m_postedMessageFilter.reset();
         return false;
-    }
     if (pHolder != nullptr)
     {
         m_pfnSuper = pHolder->m_pfnSuper;
-        m_hWnd = hWnd;
-        return true;
     }
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
-    // No procedure replaced (a window of another process, or none): nothing
-    // is attached, and the map keeps no entry that no detach would remove.
-    if (m_pfnSuper == nullptr)
+    else
     {
-        WindowMap::Remove(hWnd, this);
-        m_postedMessageFilter.reset();
-        return false;
+        m_pfnSuper = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
+        // No procedure replaced (a window of another process, or none):
+        // nothing is attached, and the map keeps no entry that no detach
+        // would remove.
+        if (m_pfnSuper == nullptr)
+        {
+            WindowMap::Remove(hWnd, this);
+            return false;
+        }
     }
     m_hWnd = hWnd;
+    m_postedMessageFilter = std::move(postedMessageFilter);
+    m_sentMessageWatch = std::move(sentMessageWatch);
     return true;
 }
 
@@ -241,6 +244,11 @@ LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
     CWnd* pWnd = FromHandle(hWnd);
     if (pWnd == nullptr)
         return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    // Asked before anything else can send the thread a message. Another
+    // thread's notification names memory that the sender chose, and reaches
+    // neither the map nor the default processing.
+    if (nMessage == WM_NOTIFY && !IsTheSystems(hWnd, nMessage, lParam))
+        return 0;
 
     // Saved and restored so that Default works inside nested messages too.
     const MSG saved = pWnd->m_msgCurrent;

@@ -28,11 +28,64 @@ LRESULT CALLBACK DropPostedSystemMessage(int nCode, WPARAM wParam, LPARAM lParam
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
+// The thread's note of the last WM_NOTIFY sent to one of its windows by the
+// thread itself: its window (null when another thread sent the last one),
+// message and parameter. Thread slots rather than thread_local, as in
+// WindowMap.cpp; values, so that a thread holds nothing that would outlive
+// it. Allocated while the program starts, on its one thread.
+struct NoteSlots
+{
+    DWORD dwWindow;
+    DWORD dwMessage;
+    DWORD dwParameter;
+
+    bool IsValid() const noexcept
+    {
+        return dwWindow != TLS_OUT_OF_INDEXES && dwMessage != TLS_OUT_OF_INDEXES && dwParameter != TLS_OUT_OF_INDEXES;
+    }
+};
+const NoteSlots g_note{::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc()};
+
+LRESULT CALLBACK NoteSentSystemMessage(int nCode, WPARAM wParam, LPARAM lParam) noexcept
+{
+    CWPSTRUCT sent{};
+    if (nCode == HC_ACTION)
+        sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    const LRESULT result = ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    // Noted once the hooks set before this one have seen it, so that nothing
+    // they send comes between the note and the window procedure, which the
+    // system calls next.
+    if (nCode == HC_ACTION && sent.message == WM_NOTIFY)
+    {
+        ::TlsSetValue(g_note.dwWindow, wParam != 0 ? sent.hwnd : nullptr);
+        ::TlsSetValue(g_note.dwMessage, reinterpret_cast<void*>(static_cast<UINT_PTR>(sent.message)));
+        ::TlsSetValue(g_note.dwParameter, reinterpret_cast<void*>(sent.lParam));
+    }
+    return result;
+}
+
 } // namespace
 
-bool IsSentFromAnotherThread() noexcept
+WindowsHook WatchSentSystemMessages(DWORD dwThreadId) noexcept
 {
-    return ::InSendMessageEx(nullptr) != ISMEX_NOSEND;
+    if (!g_note.IsValid())
+        return WindowsHook();
+    return WindowsHook(::SetWindowsHookExW(WH_CALLWNDPROC, &NoteSentSystemMessage, nullptr, dwThreadId));
+}
+
+bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept
+{
+    if (!g_note.IsValid())
+        return false;
+    // Taken, so that a note is read for one message at most: one that the
+    // watch never saw (posted, or called around the system) finds none.
+    const HWND hNoted = static_cast<HWND>(::TlsGetValue(g_note.dwWindow));
+    ::TlsSetValue(g_note.dwWindow, nullptr);
+    const auto nNotedMessage = static_cast<UINT>(reinterpret_cast<UINT_PTR>(::TlsGetValue(g_note.dwMessage)));
+    const auto notedParameter = reinterpret_cast<LPARAM>(::TlsGetValue(g_note.dwParameter));
+    if (hNoted == nullptr || hNoted != hWnd || nNotedMessage != nMessage || notedParameter != lParam)
+        return false;
+    return nMessage == WM_NOTIFY;
 }
 
 WindowsHook FilterPostedSystemMessages(DWORD dwThreadId) noexcept

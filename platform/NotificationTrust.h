@@ -13,11 +13,20 @@
 
 #include <windows.h>
 
-// True while the thread handles a message that another thread sent (with any
-// of the send calls), and so also for a notification that one of our own
-// controls sends while that message is being handled: the system tells the
-// two apart by nothing, so both count as another thread's.
-bool IsSentFromAnotherThread() noexcept;
+// While the hook lives, the thread notes, for each WM_NOTIFY sent to one of
+// its windows, whether the thread itself sent it: the system tells a
+// WH_CALLWNDPROC hook so for every message. InSendMessageEx cannot:
+// it describes the message from another thread that the thread is handling,
+// and a click that another program sends (as UI automation presses a button)
+// may open a modal loop that runs inside it, with every notification that the
+// thread's own controls send meanwhile. Empty when the hook cannot be set.
+WindowsHook WatchSentSystemMessages(DWORD dwThreadId) noexcept;
+
+// Whether the WM_NOTIFY that a window procedure of the thread has just been
+// called with is the system's: one that this thread sent. Asked once, first
+// thing, of each; false for one that the watch above did not note for that
+// window last.
+bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept;
 
 // While the hook lives, every WM_NOTIFY, WM_INITDIALOG or WM_NCDESTROY
 // posted to a window of the thread (the system only ever sends them) reaches

@@ -1,5 +1,6 @@
 // Which notifications a dialog of the framework reads: only those that its
-// own thread sends, as a control does. Every header here is well formed and
+// own thread sends, as a control does, also while that thread handles a
+// message that another thread sent. Every header here is well formed and
 // lies in the dialog's own process, so only where a notification came from
 // can keep it out; and every dialog initialisation names a real object of
 // the dialog's class. Another thread of the same process stands in for
@@ -164,8 +165,10 @@ TEST(NotificationTrust, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsH
             FromAnotherThread(steps, deliveries[i], threads[i]);
             break;
         case Way::KeyFromAnotherThread:
-            // The control proposes +1 for the up arrow key, which the
-            // handler would refuse; ignored, the change is the control's.
+            // The control proposes +1 for the up arrow key, in a
+            // notification of its own thread, sent while that thread handles
+            // another thread's message: the handler reads it, and refuses
+            // the change.
             steps.Then(dialog.Step([&, i](TestDialog& d) {
                 const HWND hSpin = d.GetDlgItem(IDC_SPINNER);
                 ::SendMessageA(hSpin, UDM_SETRANGE32, 0, 100);
@@ -174,9 +177,10 @@ TEST(NotificationTrust, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsH
             }));
             FromAnotherThread(steps, deliveries[i], threads[i]);
             steps.Then(dialog.Step([](TestDialog& d) {
-                EXPECT_EQ(::SendMessageA(d.GetDlgItem(IDC_SPINNER), UDM_GETPOS32, 0, 0), 51)
-                    << "the control proposed no change, or its notification was handled";
+                EXPECT_EQ(::SendMessageA(d.GetDlgItem(IDC_SPINNER), UDM_GETPOS32, 0, 0), 50)
+                    << "the control's notification was not read, or its result did not reach it";
             }));
+            expected.push_back("OnSpinDelta 1");
             break;
         case Way::Posted:
             // The next step runs once nothing posted is waiting.
