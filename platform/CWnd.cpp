@@ -244,10 +244,10 @@ LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
     CWnd* pWnd = FromHandle(hWnd);
     if (pWnd == nullptr)
         return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
-    // Asked before anything else can send the thread a message. Another
-    // thread's notification names memory that the sender chose, and reaches
-    // neither the map nor the default processing.
-    if (nMessage == WM_NOTIFY && !IsTheSystems(hWnd, nMessage, lParam))
+    // Asked before anything else can send the thread a message. One that is
+    // not the system's reaches neither the map nor the default processing,
+    // which would free a dialog's own data, nor the detach.
+    if ((nMessage == WM_NOTIFY || nMessage == WM_NCDESTROY) && !IsTheSystems(hWnd, nMessage, lParam))
         return 0;
 
     // Saved and restored so that Default works inside nested messages too.

@@ -28,11 +28,12 @@ LRESULT CALLBACK DropPostedSystemMessage(int nCode, WPARAM wParam, LPARAM lParam
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-// The thread's note of the last WM_NOTIFY sent to one of its windows by the
-// thread itself: its window (null when another thread sent the last one),
-// message and parameter. Thread slots rather than thread_local, as in
-// WindowMap.cpp; values, so that a thread holds nothing that would outlive
-// it. Allocated while the program starts, on its one thread.
+// The thread's note of the last WM_NOTIFY or WM_NCDESTROY sent to one of its
+// windows by the thread itself: its window (null when another thread sent
+// the last one), message and parameter. Thread slots rather than
+// thread_local, as in WindowMap.cpp; values, so that a thread holds nothing
+// that would outlive it. Allocated while the program starts, on its one
+// thread.
 struct NoteSlots
 {
     DWORD dwWindow;
@@ -46,6 +47,11 @@ struct NoteSlots
 };
 const NoteSlots g_note{::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc()};
 
+bool IsNoted(UINT nMessage) noexcept
+{
+    return nMessage == WM_NOTIFY || nMessage == WM_NCDESTROY;
+}
+
 LRESULT CALLBACK NoteSentSystemMessage(int nCode, WPARAM wParam, LPARAM lParam) noexcept
 {
     CWPSTRUCT sent{};
@@ -55,7 +61,7 @@ LRESULT CALLBACK NoteSentSystemMessage(int nCode, WPARAM wParam, LPARAM lParam) 
     // Noted once the hooks set before this one have seen it, so that nothing
     // they send comes between the note and the window procedure, which the
     // system calls next.
-    if (nCode == HC_ACTION && sent.message == WM_NOTIFY)
+    if (nCode == HC_ACTION && IsNoted(sent.message))
     {
         ::TlsSetValue(g_note.dwWindow, wParam != 0 ? sent.hwnd : nullptr);
         ::TlsSetValue(g_note.dwMessage, reinterpret_cast<void*>(static_cast<UINT_PTR>(sent.message)));
@@ -85,6 +91,8 @@ bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept
     const auto notedParameter = reinterpret_cast<LPARAM>(::TlsGetValue(g_note.dwParameter));
     if (hNoted == nullptr || hNoted != hWnd || nNotedMessage != nMessage || notedParameter != lParam)
         return false;
+    if (nMessage == WM_NCDESTROY)
+        return !::IsWindowVisible(hWnd) && ::GetWindow(hWnd, GW_CHILD) == nullptr;
     return nMessage == WM_NOTIFY;
 }
 

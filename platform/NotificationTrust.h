@@ -1,4 +1,5 @@
-// Which WM_NOTIFY messages a window of this layer reads.
+// Which WM_NOTIFY and WM_NCDESTROY messages a window of this layer takes as
+// the system's.
 //
 // A notification carries the address of its header, and the system carries
 // that address between threads and processes as it stands: posted by another
@@ -7,25 +8,32 @@
 // chose. A control sends its notifications with SendMessage, on the thread of
 // its own window; so a notification that was posted, or sent from another
 // thread, is never a control's, and its header is never read.
+//
+// The system sends WM_NCDESTROY from DestroyWindow, which only the window's
+// own thread can call, as the window's last message: after it has hidden the
+// window and destroyed its children. Another program can send one to a living
+// window; taken as the system's, it would take the object from a window that
+// lives on, which could then no longer be used or closed.
 #pragma once
 
 #include "platform/Handle.h"
 
 #include <windows.h>
 
-// While the hook lives, the thread notes, for each WM_NOTIFY sent to one of
-// its windows, whether the thread itself sent it: the system tells a
-// WH_CALLWNDPROC hook so for every message. InSendMessageEx cannot:
+// While the hook lives, the thread notes, for each WM_NOTIFY and WM_NCDESTROY
+// sent to one of its windows, whether the thread itself sent it: the system
+// tells a WH_CALLWNDPROC hook so for every message. InSendMessageEx cannot:
 // it describes the message from another thread that the thread is handling,
 // and a click that another program sends (as UI automation presses a button)
 // may open a modal loop that runs inside it, with every notification that the
 // thread's own controls send meanwhile. Empty when the hook cannot be set.
 WindowsHook WatchSentSystemMessages(DWORD dwThreadId) noexcept;
 
-// Whether the WM_NOTIFY that a window procedure of the thread has just been
-// called with is the system's: one that this thread sent. Asked once, first
-// thing, of each; false for one that the watch above did not note for that
-// window last.
+// Whether the WM_NOTIFY or WM_NCDESTROY that a window procedure of the thread
+// has just been called with is the system's: a notification that this thread
+// sent; a WM_NCDESTROY that this thread sent to a window that is hidden and
+// has no child window left. Asked once, first thing, of each such message;
+// false for one that the watch above did not note for that window last.
 bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept;
 
 // While the hook lives, every WM_NOTIFY, WM_INITDIALOG or WM_NCDESTROY

@@ -1,5 +1,6 @@
 // A window attached to a CWnd: its messages reach the object while it is
-// attached and never after, whatever properties the window carries; Default
+// attached and never after, whatever properties the window carries; only the
+// system's WM_NCDESTROY lets it go; Default
 // hands a message on in the character set it came in; and a text read back is
 // as long as what was copied, whatever length the window reports.
 #include <gtest/gtest.h>
@@ -24,11 +25,14 @@ namespace
 // translates for the system's own Unicode procedures too.
 WNDPROC g_pfnBelowRecorder = nullptr;
 int g_nRecorded = 0;
+int g_nNcDestroyRecorded = 0;
 std::string g_recordedText; // of the last WM_SETTEXT
 
 LRESULT CALLBACK RecordBelow(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     ++g_nRecorded;
+    if (nMessage == WM_NCDESTROY)
+        ++g_nNcDestroyRecorded;
     if (nMessage == WM_SETTEXT && lParam != 0)
         g_recordedText = reinterpret_cast<const char*>(lParam);
     return ::CallWindowProcA(g_pfnBelowRecorder, hWnd, nMessage, wParam, lParam);
@@ -198,6 +202,113 @@ TEST_F(AttachedWindow, LeavesItsThreadsPostedMessagesAloneOnceItsWindowIsDestroy
     ASSERT_TRUE(::DestroyWindow(m_hWnd));
     EXPECT_EQ(object.m_hWnd, nullptr);
     EXPECT_EQ(retrievedAs(), static_cast<UINT>(WM_NOTIFY)) << "once it is destroyed";
+}
+
+namespace
+{
+
+struct CrossThreadSend
+{
+    HWND hWnd;
+    UINT nMessage;
+    volatile LONG nAnswered = 0;
+};
+
+DWORD WINAPI SendAndWait(void* pParameter)
+{
+    auto* pSend = static_cast<CrossThreadSend*>(pParameter);
+    DWORD_PTR result = 0;
+    if (::SendMessageTimeoutW(pSend->hWnd, pSend->nMessage, 0, 0, SMTO_NORMAL, kWaitBoundMs, &result))
+        ::InterlockedExchange(&pSend->nAnswered, 1);
+    return 0;
+}
+
+// Sends the message from a thread of its own, handling here what that thread
+// sends until it has its answer; false when it had none within the bound.
+bool SendFromAnotherThread(HWND hWnd, UINT nMessage)
+{
+    CrossThreadSend send{hWnd, nMessage};
+    const ThreadHandle thread(::CreateThread(nullptr, 0, &SendAndWait, &send, 0, nullptr));
+    if (!thread)
+        return false;
+    const HANDLE hThread = thread.get();
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kWaitBoundMs &&
+           ::MsgWaitForMultipleObjects(1, &hThread, FALSE, kWaitBoundMs, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
+    {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    return ::WaitForSingleObject(hThread, kWaitBoundMs) == WAIT_OBJECT_0 && send.nAnswered != 0;
+}
+
+} // namespace
+
+// The system sends WM_NCDESTROY from DestroyWindow, on the window's own
+// thread, once it has hidden the window and destroyed its children. Any
+// other (sent by another thread, as another program can; or to a window
+// still shown, or that still has a child) reaches neither the object's map
+// nor the window's own procedure, and the object keeps its window, which the
+// system's own still takes from it.
+TEST(CWnd, OnlyTheSystemsWmNcDestroyLetsTheWindowGo)
+{
+    enum class From { AnotherThread, ItsOwnThread, DestroyWindow };
+    const struct
+    {
+        const char* pszName;
+        From from;
+        bool bVisible;
+        bool bChild;
+    } cases[] = {
+        {"sent by another thread to a shown window with a child", From::AnotherThread, true, true},
+        {"sent by another thread to a hidden window without children", From::AnotherThread, false, false},
+        {"sent by its own thread to a shown window without children", From::ItsOwnThread, true, false},
+        {"sent by its own thread to a hidden window with a child", From::ItsOwnThread, false, true},
+        {"DestroyWindow on a shown window with a child", From::DestroyWindow, true, true},
+        {"DestroyWindow on a hidden window without children", From::DestroyWindow, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const HWND hWnd = NewPlainWindow();
+        ASSERT_NE(hWnd, nullptr) << "error " << ::GetLastError();
+        g_pfnBelowRecorder = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordBelow)));
+        if (c.bVisible)
+            ::ShowWindow(hWnd, SW_SHOWNA);
+        if (c.bChild)
+        {
+            ASSERT_NE(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hWnd, nullptr,
+                                        ::GetModuleHandleA(nullptr), nullptr),
+                      nullptr);
+        }
+        int nReached = 0;
+        CountingWnd object(nReached);
+        ASSERT_TRUE(object.SubclassWindow(hWnd));
+        g_nNcDestroyRecorded = 0;
+        switch (c.from)
+        {
+        case From::AnotherThread: EXPECT_TRUE(SendFromAnotherThread(hWnd, WM_NCDESTROY)); break;
+        case From::ItsOwnThread: ::SendMessageW(hWnd, WM_NCDESTROY, 0, 0); break;
+        case From::DestroyWindow: ASSERT_TRUE(::DestroyWindow(hWnd)); break;
+        }
+        EXPECT_EQ(g_nNcDestroyRecorded, c.from == From::DestroyWindow ? 1 : 0)
+            << "times the window's own procedure got it";
+        if (c.from == From::DestroyWindow)
+        {
+            EXPECT_EQ(object.m_hWnd, nullptr);
+            EXPECT_EQ(CWnd::FromHandle(hWnd), nullptr);
+            continue;
+        }
+        EXPECT_EQ(nReached, 0) << "the map saw it";
+        EXPECT_EQ(object.m_hWnd, hWnd);
+        EXPECT_EQ(CWnd::FromHandle(hWnd), &object);
+        ::SendMessageW(hWnd, WM_NULL, 0, 0);
+        EXPECT_EQ(nReached, 1) << "the object no longer gets the window's messages";
+        ASSERT_TRUE(::DestroyWindow(hWnd));
+        EXPECT_EQ(g_nNcDestroyRecorded, 1);
+        EXPECT_EQ(object.m_hWnd, nullptr) << "the system's own did not take the window from the object";
+    }
 }
 
 // A second object attached over the first takes the window over: it gets the
