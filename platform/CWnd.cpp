@@ -6,7 +6,6 @@
 #include "platform/NotificationTrust.h"
 #include "platform/WindowMap.h"
 
-#include <utility>
 #include <vector>
 
 namespace
@@ -188,26 +187,18 @@ void CWnd::Detach()
         WindowMap::Remove(m_hWnd, this);
     }
     m_postedMessageFilter.reset();
-    m_sentMessageWatch.reset();
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
 
 bool CWnd::SubclassWindow(HWND hWnd)
 {
-    // On the window's own thread, where its posted messages are retrieved
-    // and its sent ones handled; thread 0 (no window) would ask for hooks of
-    // the whole desktop. Set before anything is attached, and kept only once
-    // all is.
+    // On the window's own thread, where its posted messages are retrieved;
+    // thread 0 (no window) would ask for a hook of the whole desktop.
     const DWORD dwThreadId = ::GetWindowThreadProcessId(hWnd, nullptr);
-    WindowsHook postedMessageFilter;
-    WindowsHook sentMessageWatch;
     if (dwThreadId != 0)
-    {
-        postedMessageFilter = FilterPostedSystemMessages(dwThreadId);
-        sentMessageWatch = WatchSentSystemMessages(dwThreadId);
-    }
-    if (!postedMessageFilter || !sentMessageWatch)
+        m_postedMessageFilter = FilterPostedSystemMessages(dwThreadId);
+    if (!m_postedMessageFilter)
         return false;
     // A window that an object of this thread holds already runs our
     // procedure: replacing it again would make Default call itself, so the
@@ -215,27 +206,27 @@ bool CWnd::SubclassWindow(HWND hWnd)
     const CWnd* pHolder = FromHandle(hWnd);
     // Entered first: the window's next message already looks for its object.
     if (!WindowMap::Add(hWnd, this))
+    {
+        m_postedMessageFilter.reset();
         return false;
+    }
     if (pHolder != nullptr)
     {
         m_pfnSuper = pHolder->m_pfnSuper;
+        m_hWnd = hWnd;
+        return true;
     }
-    else
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
+    // No procedure replaced (a window of another process, or none): nothing
+    // is attached, and the map keeps no entry that no detach would remove.
+    if (m_pfnSuper == nullptr)
     {
-        m_pfnSuper = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
-        // No procedure replaced (a window of another process, or none):
-        // nothing is attached, and the map keeps no entry that no detach
-        // would remove.
-        if (m_pfnSuper == nullptr)
-        {
-            WindowMap::Remove(hWnd, this);
-            return false;
-        }
+        WindowMap::Remove(hWnd, this);
+        m_postedMessageFilter.reset();
+        return false;
     }
     m_hWnd = hWnd;
-    m_postedMessageFilter = std::move(postedMessageFilter);
-    m_sentMessageWatch = std::move(sentMessageWatch);
     return true;
 }
 
@@ -249,6 +240,10 @@ LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
     // which would free a dialog's own data, nor the detach.
     if ((nMessage == WM_NOTIFY || nMessage == WM_NCDESTROY) && !IsTheSystems(hWnd, nMessage, lParam))
         return 0;
+    // For as long as this message is handled: a modal loop that a command
+    // opens runs inside it, and so inside any other thread's message that
+    // the thread is handling.
+    const SentMessageWatch watch;
 
     // Saved and restored so that Default works inside nested messages too.
     const MSG saved = pWnd->m_msgCurrent;

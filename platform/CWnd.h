@@ -66,8 +66,7 @@ protected:
     // the window's own procedure stays beneath it for Default. False, and
     // nothing attached, when the thread's window map has no room for it, the
     // window's procedure cannot be replaced, or the messages posted to its
-    // thread in the system's place cannot be filtered out, or those sent to
-    // it cannot be told apart by sender. A window that
+    // thread in the system's place cannot be filtered out. A window that
     // another object of this thread holds is taken over from it, and stays
     // this object's when the other lets go.
     bool SubclassWindow(HWND hWnd);
@@ -87,7 +86,6 @@ private:
     MSG m_msgCurrent{};
     // Held for as long as the window is attached (NotificationTrust.h).
     WindowsHook m_postedMessageFilter;
-    WindowsHook m_sentMessageWatch;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -28,24 +28,26 @@ LRESULT CALLBACK DropPostedSystemMessage(int nCode, WPARAM wParam, LPARAM lParam
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-// The thread's note of the last WM_NOTIFY or WM_NCDESTROY sent to one of its
-// windows by the thread itself: its window (null when another thread sent
-// the last one), message and parameter. Thread slots rather than
-// thread_local, as in WindowMap.cpp; values, so that a thread holds nothing
-// that would outlive it. Allocated while the program starts, on its one
-// thread.
+// The thread's watch, while one is set, and its note of the last WM_NOTIFY
+// or WM_NCDESTROY sent to one of the thread's windows by the thread itself:
+// its window (null when another thread sent the last one), message and
+// parameter. Thread slots rather than thread_local, as in WindowMap.cpp;
+// values, so that a thread holds nothing that would outlive it. Allocated
+// while the program starts, on its one thread.
 struct NoteSlots
 {
+    DWORD dwWatch;
     DWORD dwWindow;
     DWORD dwMessage;
     DWORD dwParameter;
 
     bool IsValid() const noexcept
     {
-        return dwWindow != TLS_OUT_OF_INDEXES && dwMessage != TLS_OUT_OF_INDEXES && dwParameter != TLS_OUT_OF_INDEXES;
+        return dwWatch != TLS_OUT_OF_INDEXES && dwWindow != TLS_OUT_OF_INDEXES && dwMessage != TLS_OUT_OF_INDEXES &&
+               dwParameter != TLS_OUT_OF_INDEXES;
     }
 };
-const NoteSlots g_note{::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc()};
+const NoteSlots g_note{::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc()};
 
 bool IsNoted(UINT nMessage) noexcept
 {
@@ -70,26 +72,49 @@ LRESULT CALLBACK NoteSentSystemMessage(int nCode, WPARAM wParam, LPARAM lParam) 
     return result;
 }
 
+bool IsInAnotherThreadsMessage() noexcept
+{
+    return ::InSendMessageEx(nullptr) != ISMEX_NOSEND;
+}
+
 } // namespace
 
-WindowsHook WatchSentSystemMessages(DWORD dwThreadId) noexcept
+SentMessageWatch::SentMessageWatch() noexcept
 {
-    if (!g_note.IsValid())
-        return WindowsHook();
-    return WindowsHook(::SetWindowsHookExW(WH_CALLWNDPROC, &NoteSentSystemMessage, nullptr, dwThreadId));
+    if (!g_note.IsValid() || !IsInAnotherThreadsMessage() || ::TlsGetValue(g_note.dwWatch) != nullptr)
+        return;
+    m_hook.reset(::SetWindowsHookExW(WH_CALLWNDPROC, &NoteSentSystemMessage, nullptr, ::GetCurrentThreadId()));
+    if (m_hook)
+        ::TlsSetValue(g_note.dwWatch, this);
+}
+
+SentMessageWatch::~SentMessageWatch()
+{
+    if (!m_hook)
+        return;
+    m_hook.reset();
+    ::TlsSetValue(g_note.dwWatch, nullptr);
+    ::TlsSetValue(g_note.dwWindow, nullptr);
 }
 
 bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept
 {
-    if (!g_note.IsValid())
-        return false;
     // Taken, so that a note is read for one message at most: one that the
     // watch never saw (posted, or called around the system) finds none.
-    const HWND hNoted = static_cast<HWND>(::TlsGetValue(g_note.dwWindow));
-    ::TlsSetValue(g_note.dwWindow, nullptr);
-    const auto nNotedMessage = static_cast<UINT>(reinterpret_cast<UINT_PTR>(::TlsGetValue(g_note.dwMessage)));
-    const auto notedParameter = reinterpret_cast<LPARAM>(::TlsGetValue(g_note.dwParameter));
-    if (hNoted == nullptr || hNoted != hWnd || nNotedMessage != nMessage || notedParameter != lParam)
+    HWND hNoted = nullptr;
+    UINT nNotedMessage = 0;
+    LPARAM notedParameter = 0;
+    if (g_note.IsValid())
+    {
+        hNoted = static_cast<HWND>(::TlsGetValue(g_note.dwWindow));
+        ::TlsSetValue(g_note.dwWindow, nullptr);
+        nNotedMessage = static_cast<UINT>(reinterpret_cast<UINT_PTR>(::TlsGetValue(g_note.dwMessage)));
+        notedParameter = reinterpret_cast<LPARAM>(::TlsGetValue(g_note.dwParameter));
+    }
+    // Posted ones never get here (FilterPostedSystemMessages).
+    const bool bThisThreads = !IsInAnotherThreadsMessage() || (hNoted != nullptr && hNoted == hWnd &&
+                                                               nNotedMessage == nMessage && notedParameter == lParam);
+    if (!bThisThreads)
         return false;
     if (nMessage == WM_NCDESTROY)
         return !::IsWindowVisible(hWnd) && ::GetWindow(hWnd, GW_CHILD) == nullptr;

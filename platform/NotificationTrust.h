@@ -20,20 +20,39 @@
 
 #include <windows.h>
 
-// While the hook lives, the thread notes, for each WM_NOTIFY and WM_NCDESTROY
-// sent to one of its windows, whether the thread itself sent it: the system
-// tells a WH_CALLWNDPROC hook so for every message. InSendMessageEx cannot:
-// it describes the message from another thread that the thread is handling,
-// and a click that another program sends (as UI automation presses a button)
-// may open a modal loop that runs inside it, with every notification that the
-// thread's own controls send meanwhile. Empty when the hook cannot be set.
-WindowsHook WatchSentSystemMessages(DWORD dwThreadId) noexcept;
+// While the thread handles a message that another thread sent, a watch notes
+// for each WM_NOTIFY and WM_NCDESTROY sent to one of its windows whether the
+// thread itself sent it: the system tells a WH_CALLWNDPROC hook so per
+// message. InSendMessageEx cannot: it reports the other thread's message for
+// as long as the thread handles it, and a click that another program sends
+// (as UI automation presses a button) may open a modal loop that runs inside
+// it, with every notification that the thread's own controls send meanwhile.
+// Outside such a message the watch sets nothing, since every message sent to
+// the thread is then its own; a hook of every sent message has its cost
+// (under Wine it doubled a hidden hex view's page step).
+//
+// To use: one on the stack of a window procedure, for as long as it handles
+// a message. The first of a thread's watches that begins inside another
+// thread's message sets the hook; the others set nothing.
+class SentMessageWatch
+{
+public:
+    SentMessageWatch() noexcept;
+    ~SentMessageWatch();
+    SentMessageWatch(const SentMessageWatch&) = delete;
+    SentMessageWatch& operator=(const SentMessageWatch&) = delete;
+
+private:
+    WindowsHook m_hook;
+};
 
 // Whether the WM_NOTIFY or WM_NCDESTROY that a window procedure of the thread
 // has just been called with is the system's: a notification that this thread
 // sent; a WM_NCDESTROY that this thread sent to a window that is hidden and
-// has no child window left. Asked once, first thing, of each such message;
-// false for one that the watch above did not note for that window last.
+// has no child window left. This thread's is one that came while the thread
+// handled no other thread's message, or one that a watch noted as this
+// thread's last, for that window. Asked once, first thing, of each such
+// message.
 bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept;
 
 // While the hook lives, every WM_NOTIFY, WM_INITDIALOG or WM_NCDESTROY

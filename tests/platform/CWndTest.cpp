@@ -242,17 +242,44 @@ bool SendFromAnotherThread(HWND hWnd, UINT nMessage)
     return ::WaitForSingleObject(hThread, kWaitBoundMs) == WAIT_OBJECT_0 && send.nAnswered != 0;
 }
 
+// On WM_APP destroys the window it names, as a dialog's command ends
+// another dialog, and notes whether it did so inside another thread's
+// message.
+class DestroyingWnd : public CWnd
+{
+public:
+    explicit DestroyingWnd(HWND hVictim) : m_hVictim(hVictim) {}
+    using CWnd::SubclassWindow;
+    DWORD m_dwInSend = ISMEX_NOSEND;
+
+protected:
+    BOOL OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (nMessage != WM_APP)
+            return CWnd::OnWndMsg(nMessage, wParam, lParam, pResult);
+        m_dwInSend = ::InSendMessageEx(nullptr);
+        ::DestroyWindow(m_hVictim);
+        *pResult = 0;
+        return TRUE;
+    }
+
+private:
+    HWND m_hVictim;
+};
+
 } // namespace
 
 // The system sends WM_NCDESTROY from DestroyWindow, on the window's own
-// thread, once it has hidden the window and destroyed its children. Any
-// other (sent by another thread, as another program can; or to a window
-// still shown, or that still has a child) reaches neither the object's map
-// nor the window's own procedure, and the object keeps its window, which the
-// system's own still takes from it.
+// thread, once it has hidden the window and destroyed its children; also
+// while that thread handles another thread's message, as when a click that
+// another program sends ends a dialog. Any other (sent by another thread, as
+// another program can; or to a window still shown, or that still has a
+// child) reaches neither the object's map nor the window's own procedure,
+// and the object keeps its window, which the system's own still takes from
+// it.
 TEST(CWnd, OnlyTheSystemsWmNcDestroyLetsTheWindowGo)
 {
-    enum class From { AnotherThread, ItsOwnThread, DestroyWindow };
+    enum class From { AnotherThread, ItsOwnThread, DestroyWindow, DestroyWindowInAnotherThreadsMessage };
     const struct
     {
         const char* pszName;
@@ -266,6 +293,8 @@ TEST(CWnd, OnlyTheSystemsWmNcDestroyLetsTheWindowGo)
         {"sent by its own thread to a hidden window with a child", From::ItsOwnThread, false, true},
         {"DestroyWindow on a shown window with a child", From::DestroyWindow, true, true},
         {"DestroyWindow on a hidden window without children", From::DestroyWindow, false, false},
+        {"DestroyWindow while the thread handles another thread's message", From::DestroyWindowInAnotherThreadsMessage,
+         true, true},
     };
     for (const auto& c : cases)
     {
@@ -291,10 +320,20 @@ TEST(CWnd, OnlyTheSystemsWmNcDestroyLetsTheWindowGo)
         case From::AnotherThread: EXPECT_TRUE(SendFromAnotherThread(hWnd, WM_NCDESTROY)); break;
         case From::ItsOwnThread: ::SendMessageW(hWnd, WM_NCDESTROY, 0, 0); break;
         case From::DestroyWindow: ASSERT_TRUE(::DestroyWindow(hWnd)); break;
+        case From::DestroyWindowInAnotherThreadsMessage: {
+            const HWND hCommand = NewPlainWindow();
+            ASSERT_NE(hCommand, nullptr) << "error " << ::GetLastError();
+            DestroyingWnd command(hWnd);
+            ASSERT_TRUE(command.SubclassWindow(hCommand));
+            EXPECT_TRUE(SendFromAnotherThread(hCommand, WM_APP));
+            EXPECT_NE(command.m_dwInSend, static_cast<DWORD>(ISMEX_NOSEND)) << "not inside the other thread's message";
+            ::DestroyWindow(hCommand);
+            break;
         }
-        EXPECT_EQ(g_nNcDestroyRecorded, c.from == From::DestroyWindow ? 1 : 0)
-            << "times the window's own procedure got it";
-        if (c.from == From::DestroyWindow)
+        }
+        const bool bDestroyed = c.from == From::DestroyWindow || c.from == From::DestroyWindowInAnotherThreadsMessage;
+        EXPECT_EQ(g_nNcDestroyRecorded, bDestroyed ? 1 : 0) << "times the window's own procedure got it";
+        if (bDestroyed)
         {
             EXPECT_EQ(object.m_hWnd, nullptr);
             EXPECT_EQ(CWnd::FromHandle(hWnd), nullptr);

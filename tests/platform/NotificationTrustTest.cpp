@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,37 @@ LRESULT CALLBACK AnswerAtOnce(int nCode, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
+namespace
+{
+
+// A dialog whose "Other" button opens another: pressed by a click that
+// another thread sends, as UI automation presses a button, the other runs
+// inside that thread's message.
+class OpenerDialog : public TestDialog
+{
+public:
+    explicit OpenerDialog(TestDialog& opened) : TestDialog(IDD_TEST), m_opened(opened) {}
+    INT_PTR m_nOpenedResult = 0;
+
+private:
+    void OpenTheOther() { m_nOpenedResult = m_opened.DoModal(); }
+
+    TestDialog& m_opened;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OpenerDialog, TestDialog)
+    ON_BN_CLICKED(IDC_OTHER, &OpenerDialog::OpenTheOther)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// Each case twice: with the dialog opened as usual, and opened by a click
+// that another thread sends, so that the dialog's thread handles that
+// thread's message for as long as the dialog is open. The control's own
+// notification while it handles a key that another thread sends is read only
+// in the second: there the framework watched what the thread sends from the
+// click on; in the first nothing tells it from the other thread's.
 TEST(NotificationTrust, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsHandler)
 {
     const struct
@@ -123,112 +155,139 @@ TEST(NotificationTrust, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsH
                  {"posted, from a message box's loop", Way::PostedUnderAMessageBox},
                  {"sent by the dialog's thread once more", Way::SentByItsThread}};
     constexpr size_t kCases = std::size(cases);
-
-    TestDialog dialog(IDD_TEST);
     const WindowsHook answering(::SetWindowsHookExW(WH_CALLWNDPROC, &AnswerAtOnce, nullptr, ::GetCurrentThreadId()));
     ASSERT_TRUE(answering) << "error " << ::GetLastError();
-    // Each case proposes its own change, so the log names what got through.
-    NMUPDOWN headers[kCases] = {};
-    Delivery deliveries[kCases] = {};
-    ThreadHandle threads[kCases];
-    std::vector<std::string> expected{"init"};
-    DialogSteps steps;
-    for (size_t i = 0; i < kCases; ++i)
-    {
-        NMUPDOWN& header = headers[i];
-        const int nDelta = static_cast<int>(i) + 1;
-        const auto lParam = reinterpret_cast<LPARAM>(&header);
-        steps.Then(dialog.Step([&header, nDelta](TestDialog& d) {
-            header.hdr.hwndFrom = d.GetDlgItem(IDC_SPINNER);
-            header.hdr.idFrom = IDC_SPINNER;
-            header.hdr.code = UDN_DELTAPOS;
-            header.iDelta = nDelta;
-        }));
-        switch (cases[i].way)
-        {
-        case Way::SentByItsThread:
-            steps.Then(dialog.Step([lParam](TestDialog& d) { d.SendMessage(WM_NOTIFY, IDC_SPINNER, lParam); }));
-            expected.push_back("OnSpinDelta " + std::to_string(nDelta));
-            break;
-        case Way::SentByAnotherThread:
-        case Way::NotifiedByAnother:
-        case Way::CalledBackByAnother:
-        case Way::AnsweredForAnother:
-            steps.Then(dialog.Step([&, i, lParam](TestDialog& d) {
-                const Way way = cases[i].way;
-                const Call call = way == Way::NotifiedByAnother     ? Call::Notify
-                                  : way == Way::CalledBackByAnother ? Call::Callback
-                                                                    : Call::Send;
-                const WPARAM wParam = way == Way::AnsweredForAnother ? kAnsweredAtOnceId : IDC_SPINNER;
-                deliveries[i] = {d.m_hWnd, WM_NOTIFY, wParam, lParam, call};
-            }));
-            FromAnotherThread(steps, deliveries[i], threads[i]);
-            break;
-        case Way::KeyFromAnotherThread:
-            // The control proposes +1 for the up arrow key, in a
-            // notification of its own thread, sent while that thread handles
-            // another thread's message: the handler reads it, and refuses
-            // the change.
-            steps.Then(dialog.Step([&, i](TestDialog& d) {
-                const HWND hSpin = d.GetDlgItem(IDC_SPINNER);
-                ::SendMessageA(hSpin, UDM_SETRANGE32, 0, 100);
-                ::SendMessageA(hSpin, UDM_SETPOS32, 0, 50);
-                deliveries[i] = {hSpin, WM_KEYDOWN, VK_UP, 0, Call::Send};
-            }));
-            FromAnotherThread(steps, deliveries[i], threads[i]);
-            steps.Then(dialog.Step([](TestDialog& d) {
-                EXPECT_EQ(::SendMessageA(d.GetDlgItem(IDC_SPINNER), UDM_GETPOS32, 0, 0), 50)
-                    << "the control's notification was not read, or its result did not reach it";
-            }));
-            expected.push_back("OnSpinDelta 1");
-            break;
-        case Way::Posted:
-            // The next step runs once nothing posted is waiting.
-            steps.Then(dialog.Step([lParam](TestDialog& d) { d.Post(WM_NOTIFY, IDC_SPINNER, lParam); }));
-            break;
-        case Way::PostedUnderAMessageBox:
-            // The steps after the box's opening run inside its loop.
-            steps.Then(dialog.Step([](TestDialog& d) { CWinApp::ShowMessageBox(d.m_hWnd, "over the dialog", MB_OK); }))
-                .Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) != nullptr; })
-                .Then([&, lParam] { dialog.Post(WM_NOTIFY, IDC_SPINNER, lParam); })
-                .Then([&] {
-                    ::PostMessageA(FindShownDialog(dialog.m_hWnd, kMessageBoxTextId), WM_COMMAND,
-                                   MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                });
-            break;
-        }
-    }
-    steps.Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) == nullptr; })
-        .Then(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
-    EXPECT_EQ(dialog.DoModal(), -7);
-    EXPECT_TRUE(steps.Finished());
-    EXPECT_EQ(dialog.m_log, expected);
 
-    // What each send call gave. Between threads of one process Wine sends
-    // WM_NOTIFY with SendMessage as it stands, and refuses it to
-    // SendNotifyMessage, as it refuses both between processes; Windows
-    // passes the address on as it stands to every call. Wine 8 takes it with
-    // SendMessageCallback too (measured); another Wine's answer is printed.
-    for (size_t i = 0; i < kCases; ++i)
+    for (const bool bSentClick : {false, true})
     {
-        SCOPED_TRACE(cases[i].pszName);
-        const Way way = cases[i].way;
-        if (way == Way::SentByAnotherThread || way == Way::AnsweredForAnother || way == Way::KeyFromAnotherThread)
+        SCOPED_TRACE(bSentClick ? "opened by a click that another thread sends" : "opened as usual");
+        TestDialog dialog(IDD_TEST);
+        OpenerDialog opener(dialog);
+        std::unique_ptr<SentClick> click;
+        DWORD dwInSend = ISMEX_NOSEND;
+        // Each case proposes its own change, so the log names what got through.
+        NMUPDOWN headers[kCases] = {};
+        Delivery deliveries[kCases] = {};
+        ThreadHandle threads[kCases];
+        std::vector<std::string> expected{"init"};
+        DialogSteps steps;
+        if (bSentClick)
         {
-            EXPECT_TRUE(deliveries[i].bTaken);
+            steps.Then(opener.Step([&](TestDialog& o) { click = std::make_unique<SentClick>(o.m_hWnd, IDC_OTHER); }))
+                .Until([&] { return dialog.m_hWnd != nullptr; });
         }
-        else if (way == Way::NotifiedByAnother)
+        steps.Then(dialog.Step([&](TestDialog&) { dwInSend = ::InSendMessageEx(nullptr); }));
+        for (size_t i = 0; i < kCases; ++i)
         {
-            EXPECT_EQ(deliveries[i].bTaken, RunsOnWine() ? FALSE : TRUE) << (RunsOnWine() ? "Wine" : "Windows");
+            NMUPDOWN& header = headers[i];
+            const int nDelta = static_cast<int>(i) + 1;
+            const auto lParam = reinterpret_cast<LPARAM>(&header);
+            steps.Then(dialog.Step([&header, nDelta](TestDialog& d) {
+                header.hdr.hwndFrom = d.GetDlgItem(IDC_SPINNER);
+                header.hdr.idFrom = IDC_SPINNER;
+                header.hdr.code = UDN_DELTAPOS;
+                header.iDelta = nDelta;
+            }));
+            switch (cases[i].way)
+            {
+            case Way::SentByItsThread:
+                steps.Then(dialog.Step([lParam](TestDialog& d) { d.SendMessage(WM_NOTIFY, IDC_SPINNER, lParam); }));
+                expected.push_back("OnSpinDelta " + std::to_string(nDelta));
+                break;
+            case Way::SentByAnotherThread:
+            case Way::NotifiedByAnother:
+            case Way::CalledBackByAnother:
+            case Way::AnsweredForAnother:
+                steps.Then(dialog.Step([&, i, lParam](TestDialog& d) {
+                    const Way way = cases[i].way;
+                    const Call call = way == Way::NotifiedByAnother     ? Call::Notify
+                                      : way == Way::CalledBackByAnother ? Call::Callback
+                                                                        : Call::Send;
+                    const WPARAM wParam = way == Way::AnsweredForAnother ? kAnsweredAtOnceId : IDC_SPINNER;
+                    deliveries[i] = {d.m_hWnd, WM_NOTIFY, wParam, lParam, call};
+                }));
+                FromAnotherThread(steps, deliveries[i], threads[i]);
+                break;
+            case Way::KeyFromAnotherThread:
+                // The control proposes +1 for the up arrow key, which the
+                // handler refuses: read, the control keeps its position;
+                // ignored, the change is the control's.
+                steps.Then(dialog.Step([&, i](TestDialog& d) {
+                    const HWND hSpin = d.GetDlgItem(IDC_SPINNER);
+                    ::SendMessageA(hSpin, UDM_SETRANGE32, 0, 100);
+                    ::SendMessageA(hSpin, UDM_SETPOS32, 0, 50);
+                    deliveries[i] = {hSpin, WM_KEYDOWN, VK_UP, 0, Call::Send};
+                }));
+                FromAnotherThread(steps, deliveries[i], threads[i]);
+                steps.Then(dialog.Step([bSentClick](TestDialog& d) {
+                    EXPECT_EQ(::SendMessageA(d.GetDlgItem(IDC_SPINNER), UDM_GETPOS32, 0, 0), bSentClick ? 50 : 51)
+                        << "the control proposed no change, or its notification was read where it should not be, "
+                           "or not read where it should";
+                }));
+                if (bSentClick)
+                    expected.push_back("OnSpinDelta 1");
+                break;
+            case Way::Posted:
+                // The next step runs once nothing posted is waiting.
+                steps.Then(dialog.Step([lParam](TestDialog& d) { d.Post(WM_NOTIFY, IDC_SPINNER, lParam); }));
+                break;
+            case Way::PostedUnderAMessageBox:
+                // The steps after the box's opening run inside its loop.
+                steps
+                    .Then(
+                        dialog.Step([](TestDialog& d) { CWinApp::ShowMessageBox(d.m_hWnd, "over the dialog", MB_OK); }))
+                    .Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) != nullptr; })
+                    .Then([&, lParam] { dialog.Post(WM_NOTIFY, IDC_SPINNER, lParam); })
+                    .Then([&] {
+                        ::PostMessageA(FindShownDialog(dialog.m_hWnd, kMessageBoxTextId), WM_COMMAND,
+                                       MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                    });
+                break;
+            }
         }
-        else if (way == Way::CalledBackByAnother)
+        steps.Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) == nullptr; })
+            .Then(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
+        if (bSentClick)
         {
-            const char* pszWine = WineVersion();
-            if (pszWine == nullptr || std::string(pszWine).rfind("8.", 0) == 0)
-                EXPECT_TRUE(deliveries[i].bTaken) << (pszWine ? pszWine : "Windows");
-            else
-                std::printf("SendMessageCallback of WM_NOTIFY between threads under Wine %s: %s\n", pszWine,
-                            deliveries[i].bTaken ? "taken" : "refused");
+            steps.Until([&] { return click->Returned(0); }).Then(opener.Step([](TestDialog& o) { o.EndDialog(-8); }));
+            EXPECT_EQ(opener.DoModal(), -8);
+            EXPECT_EQ(opener.m_nOpenedResult, -7);
+        }
+        else
+        {
+            EXPECT_EQ(dialog.DoModal(), -7);
+        }
+        EXPECT_TRUE(steps.Finished());
+        EXPECT_EQ(dialog.m_log, expected);
+        EXPECT_EQ(dwInSend != ISMEX_NOSEND, bSentClick) << "InSendMessageEx gave " << dwInSend;
+
+        // What each send call gave. Between threads of one process Wine
+        // sends WM_NOTIFY with SendMessage as it stands, and refuses it to
+        // SendNotifyMessage, as it refuses both between processes; Windows
+        // passes the address on as it stands to every call. Wine 8 takes it
+        // with SendMessageCallback too (measured); another Wine's answer is
+        // printed.
+        for (size_t i = 0; i < kCases; ++i)
+        {
+            SCOPED_TRACE(cases[i].pszName);
+            const Way way = cases[i].way;
+            if (way == Way::SentByAnotherThread || way == Way::AnsweredForAnother || way == Way::KeyFromAnotherThread)
+            {
+                EXPECT_TRUE(deliveries[i].bTaken);
+            }
+            else if (way == Way::NotifiedByAnother)
+            {
+                EXPECT_EQ(deliveries[i].bTaken, RunsOnWine() ? FALSE : TRUE) << (RunsOnWine() ? "Wine" : "Windows");
+            }
+            else if (way == Way::CalledBackByAnother)
+            {
+                const char* pszWine = WineVersion();
+                if (pszWine == nullptr || std::string(pszWine).rfind("8.", 0) == 0)
+                    EXPECT_TRUE(deliveries[i].bTaken) << (pszWine ? pszWine : "Windows");
+                else
+                    std::printf("SendMessageCallback of WM_NOTIFY between threads under Wine %s: %s\n", pszWine,
+                                deliveries[i].bTaken ? "taken" : "refused");
+            }
         }
     }
 }
@@ -364,9 +423,11 @@ LRESULT CALLBACK CountSentMarks(int nCode, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 // The framework's hooks come after those that the thread had before its
-// dialog (an input method's, an accessibility tool's), which the system calls
-// only when the newer hooks pass each message on: they still see every
-// message that the thread retrieves or is sent while the dialog is open.
+// dialogs (an input method's, an accessibility tool's), which the system
+// calls only when the newer hooks pass each message on: they still see every
+// message that the thread retrieves or is sent while a dialog is open, here
+// one opened by a click that another thread sends, for which the framework
+// also watches what the thread is sent.
 TEST(NotificationTrust, HooksSetBeforeADialogStillSeeTheThreadsMessages)
 {
     g_nPostedMarksSeen = 0;
@@ -375,13 +436,21 @@ TEST(NotificationTrust, HooksSetBeforeADialogStillSeeTheThreadsMessages)
     const WindowsHook sent(::SetWindowsHookExW(WH_CALLWNDPROC, &CountSentMarks, nullptr, ::GetCurrentThreadId()));
     ASSERT_TRUE(posted && sent) << "error " << ::GetLastError();
     TestDialog dialog(IDD_TEST);
+    OpenerDialog opener(dialog);
+    std::unique_ptr<SentClick> click;
     DialogSteps steps;
-    // The next step runs once nothing posted is waiting.
-    steps.Then(dialog.Step([](TestDialog& d) { d.Post(kPostedMark); })).Then(dialog.Step([](TestDialog& d) {
-        d.SendMessage(kSentMark);
-        d.EndDialog(-7);
-    }));
-    EXPECT_EQ(dialog.DoModal(), -7);
+    steps.Then(opener.Step([&](TestDialog& o) { click = std::make_unique<SentClick>(o.m_hWnd, IDC_OTHER); }))
+        .Until([&] { return dialog.m_hWnd != nullptr; })
+        // The next step runs once nothing posted is waiting.
+        .Then(dialog.Step([](TestDialog& d) { d.Post(kPostedMark); }))
+        .Then(dialog.Step([](TestDialog& d) {
+            d.SendMessage(kSentMark);
+            d.EndDialog(-7);
+        }))
+        .Until([&] { return click->Returned(0); })
+        .Then(opener.Step([](TestDialog& o) { o.EndDialog(-8); }));
+    EXPECT_EQ(opener.DoModal(), -8);
+    EXPECT_EQ(opener.m_nOpenedResult, -7);
     EXPECT_TRUE(steps.Finished());
     EXPECT_EQ(g_nPostedMarksSeen, 1) << "the hook of the messages retrieved";
     EXPECT_EQ(g_nSentMarksSeen, 1) << "the hook of the messages sent";
