@@ -240,9 +240,8 @@ LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
     // which would free a dialog's own data, nor the detach.
     if ((nMessage == WM_NOTIFY || nMessage == WM_NCDESTROY) && !IsTheSystems(hWnd, nMessage, lParam))
         return 0;
-    // For as long as this message is handled: a modal loop that a command
-    // opens runs inside it, and so inside any other thread's message that
-    // the thread is handling.
+    // Set while this message is handled inside another thread's message: a
+    // modal loop that a command opens runs inside both.
     const SentMessageWatch watch;
 
     // Saved and restored so that Default works inside nested messages too.

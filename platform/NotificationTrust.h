@@ -29,7 +29,7 @@
 // it, with every notification that the thread's own controls send meanwhile.
 // Outside such a message the watch sets nothing, since every message sent to
 // the thread is then its own; a hook of every sent message has its cost
-// (under Wine it doubled a hidden hex view's page step).
+// (under Wine it made a hidden hex view's page step three times as slow).
 //
 // To use: one on the stack of a window procedure, for as long as it handles
 // a message. The first of a thread's watches that begins inside another

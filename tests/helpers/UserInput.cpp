@@ -153,9 +153,12 @@ void ClickSpinArrow(HWND hSpin, SpinArrow arrow)
     // The control acts on the press and stops its repeat on the release,
     // which comes before its first repeat is due. On the control's own
     // thread both are sent. From another thread the press is posted, as the
-    // mouse's own is. The control takes the mouse while it handles the
-    // press; the release, sent once it has, returns when the press and its
-    // notification have been handled.
+    // mouse's own is: a notification that a control sends while it handles a
+    // message sent to it from another thread, which no dialog of the program
+    // saw first, counts as that thread's, and the program ignores it. The
+    // control takes the mouse while it handles the press; the release, sent
+    // once it has, returns when the press and its notification have been
+    // handled.
     const DWORD dwThreadId = GetWindowThreadProcessId(hSpin, nullptr);
     if (dwThreadId == GetCurrentThreadId())
     {
