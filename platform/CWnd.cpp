@@ -123,13 +123,7 @@ BOOL CWnd::OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResul
     }
     else if (nMessage == WM_NOTIFY)
     {
-        // Another thread's notification names memory that the sender chose;
-        // posted ones never get here (SubclassWindow's filter).
-        if (IsSentFromAnotherThread())
-        {
-            *pResult = 0;
-            return TRUE;
-        }
+        // Only a control's of this thread gets here (WindowProc).
         const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
         nCode = pHeader->code;
         nID = static_cast<UINT>(pHeader->idFrom);
@@ -241,6 +235,14 @@ LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARA
     CWnd* pWnd = FromHandle(hWnd);
     if (pWnd == nullptr)
         return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    // Asked before anything else can send the thread a message. One that is
+    // not the system's reaches neither the map nor the default processing,
+    // which would free a dialog's own data, nor the detach.
+    if ((nMessage == WM_NOTIFY || nMessage == WM_NCDESTROY) && !IsTheSystems(hWnd, nMessage, lParam))
+        return 0;
+    // Set while this message is handled inside another thread's message: a
+    // modal loop that a command opens runs inside both.
+    const SentMessageWatch watch;
 
     // Saved and restored so that Default works inside nested messages too.
     const MSG saved = pWnd->m_msgCurrent;

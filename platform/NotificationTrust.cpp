@@ -28,11 +28,97 @@ LRESULT CALLBACK DropPostedSystemMessage(int nCode, WPARAM wParam, LPARAM lParam
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-} // namespace
+// The thread's watch, while one is set, and its note of the last WM_NOTIFY
+// or WM_NCDESTROY sent to one of the thread's windows by the thread itself:
+// its window (null when another thread sent the last one), message and
+// parameter. Thread slots rather than thread_local, as in WindowMap.cpp;
+// values, so that a thread holds nothing that would outlive it. Allocated
+// while the program starts, on its one thread.
+struct NoteSlots
+{
+    DWORD dwWatch;
+    DWORD dwWindow;
+    DWORD dwMessage;
+    DWORD dwParameter;
 
-bool IsSentFromAnotherThread() noexcept
+    bool IsValid() const noexcept
+    {
+        return dwWatch != TLS_OUT_OF_INDEXES && dwWindow != TLS_OUT_OF_INDEXES && dwMessage != TLS_OUT_OF_INDEXES &&
+               dwParameter != TLS_OUT_OF_INDEXES;
+    }
+};
+const NoteSlots g_note{::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc()};
+
+bool IsNoted(UINT nMessage) noexcept
+{
+    return nMessage == WM_NOTIFY || nMessage == WM_NCDESTROY;
+}
+
+LRESULT CALLBACK NoteSentSystemMessage(int nCode, WPARAM wParam, LPARAM lParam) noexcept
+{
+    CWPSTRUCT sent{};
+    if (nCode == HC_ACTION)
+        sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    const LRESULT result = ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    // Noted once the hooks set before this one have seen it, so that nothing
+    // they send comes between the note and the window procedure, which the
+    // system calls next.
+    if (nCode == HC_ACTION && IsNoted(sent.message))
+    {
+        ::TlsSetValue(g_note.dwWindow, wParam != 0 ? sent.hwnd : nullptr);
+        ::TlsSetValue(g_note.dwMessage, reinterpret_cast<void*>(static_cast<UINT_PTR>(sent.message)));
+        ::TlsSetValue(g_note.dwParameter, reinterpret_cast<void*>(sent.lParam));
+    }
+    return result;
+}
+
+bool IsInAnotherThreadsMessage() noexcept
 {
     return ::InSendMessageEx(nullptr) != ISMEX_NOSEND;
+}
+
+} // namespace
+
+SentMessageWatch::SentMessageWatch() noexcept
+{
+    if (!g_note.IsValid() || !IsInAnotherThreadsMessage() || ::TlsGetValue(g_note.dwWatch) != nullptr)
+        return;
+    m_hook.reset(::SetWindowsHookExW(WH_CALLWNDPROC, &NoteSentSystemMessage, nullptr, ::GetCurrentThreadId()));
+    if (m_hook)
+        ::TlsSetValue(g_note.dwWatch, this);
+}
+
+SentMessageWatch::~SentMessageWatch()
+{
+    if (!m_hook)
+        return;
+    m_hook.reset();
+    ::TlsSetValue(g_note.dwWatch, nullptr);
+    ::TlsSetValue(g_note.dwWindow, nullptr);
+}
+
+bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept
+{
+    // Taken, so that a note is read for one message at most: one that the
+    // watch never saw (posted, or called around the system) finds none.
+    HWND hNoted = nullptr;
+    UINT nNotedMessage = 0;
+    LPARAM notedParameter = 0;
+    if (g_note.IsValid())
+    {
+        hNoted = static_cast<HWND>(::TlsGetValue(g_note.dwWindow));
+        ::TlsSetValue(g_note.dwWindow, nullptr);
+        nNotedMessage = static_cast<UINT>(reinterpret_cast<UINT_PTR>(::TlsGetValue(g_note.dwMessage)));
+        notedParameter = reinterpret_cast<LPARAM>(::TlsGetValue(g_note.dwParameter));
+    }
+    // Posted ones never get here (FilterPostedSystemMessages).
+    const bool bThisThreads = !IsInAnotherThreadsMessage() || (hNoted != nullptr && hNoted == hWnd &&
+                                                               nNotedMessage == nMessage && notedParameter == lParam);
+    if (!bThisThreads)
+        return false;
+    if (nMessage == WM_NCDESTROY)
+        return !::IsWindowVisible(hWnd) && ::GetWindow(hWnd, GW_CHILD) == nullptr;
+    return nMessage == WM_NOTIFY;
 }
 
 WindowsHook FilterPostedSystemMessages(DWORD dwThreadId) noexcept

@@ -1,4 +1,5 @@
-// Which WM_NOTIFY messages a window of this layer reads.
+// Which WM_NOTIFY and WM_NCDESTROY messages a window of this layer takes as
+// the system's.
 //
 // A notification carries the address of its header, and the system carries
 // that address between threads and processes as it stands: posted by another
@@ -7,17 +8,52 @@
 // chose. A control sends its notifications with SendMessage, on the thread of
 // its own window; so a notification that was posted, or sent from another
 // thread, is never a control's, and its header is never read.
+//
+// The system sends WM_NCDESTROY from DestroyWindow, which only the window's
+// own thread can call, as the window's last message: after it has hidden the
+// window and destroyed its children. Another program can send one to a living
+// window; taken as the system's, it would take the object from a window that
+// lives on, which could then no longer be used or closed.
 #pragma once
 
 #include "win32/Handle.h"
 
 #include <windows.h>
 
-// True while the thread handles a message that another thread sent (with any
-// of the send calls), and so also for a notification that one of our own
-// controls sends while that message is being handled: the system tells the
-// two apart by nothing, so both count as another thread's.
-bool IsSentFromAnotherThread() noexcept;
+// While the thread handles a message that another thread sent, a watch notes
+// for each WM_NOTIFY and WM_NCDESTROY sent to one of its windows whether the
+// thread itself sent it: the system tells a WH_CALLWNDPROC hook so per
+// message. InSendMessageEx cannot: it reports the other thread's message for
+// as long as the thread handles it, and a click that another program sends
+// (as UI automation presses a button) may open a modal loop that runs inside
+// it, with every notification that the thread's own controls send meanwhile.
+// Outside such a message the watch sets nothing, since every message sent to
+// the thread is then its own; a hook of every sent message has its cost
+// (under Wine it made a hidden hex view's page step three times as slow).
+//
+// To use: one on the stack of a window procedure, for as long as it handles
+// a message. The first of a thread's watches that begins inside another
+// thread's message sets the hook; the others set nothing.
+class SentMessageWatch
+{
+public:
+    SentMessageWatch() noexcept;
+    ~SentMessageWatch();
+    SentMessageWatch(const SentMessageWatch&) = delete;
+    SentMessageWatch& operator=(const SentMessageWatch&) = delete;
+
+private:
+    WindowsHook m_hook;
+};
+
+// Whether the WM_NOTIFY or WM_NCDESTROY that a window procedure of the thread
+// has just been called with is the system's: a notification that this thread
+// sent; a WM_NCDESTROY that this thread sent to a window that is hidden and
+// has no child window left. This thread's is one that came while the thread
+// handled no other thread's message, or one that a watch noted as this
+// thread's last, for that window. Asked once, first thing, of each such
+// message.
+bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept;
 
 // While the hook lives, every WM_NOTIFY, WM_INITDIALOG or WM_NCDESTROY
 // posted to a window of the thread (the system only ever sends them) reaches

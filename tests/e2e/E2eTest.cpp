@@ -142,32 +142,16 @@ struct PagingStep
     uint32_t nOffset;
 };
 
+// Opened by a posted click, as the mouse's own arrives, and by a sent one,
+// as UI automation's Invoke and a screen reader's default action press the
+// button: the view's modal loop then runs inside that sent message for as
+// long as the view is open, and its arrows page all the same.
 TEST_F(EndToEnd, HexViewShowsTheCapturedRangeAndPagesByWheelAndArrows)
 {
     Start();
     KavosterProcess& kavoster = *m_kavoster;
     const uint32_t size = 0x1000;
     SelectTarget(kPatternBase, size);
-    const DirectRead direct = ReadDirectly(m_target.Id(), kPatternBase, size);
-    ASSERT_TRUE(direct.m_bOk) << "error " << direct.m_dwError;
-
-    kavoster.PostClick(IDC_HEXVIEW);
-    const HWND hView = kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
-    ASSERT_NE(hView, nullptr) << "no hex view; status: " << kavoster.Text(IDC_STATUS);
-    EXPECT_EQ(WindowText(hView), "<" + m_target.EntryText() + "> Base address: 0x50000000");
-    EXPECT_FALSE(IsWindowEnabled(kavoster.Main())) << "the main dialog takes input under its hex view";
-    EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
-    EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, 0).value());
-
-    // The window shows what was captured: the process changing afterwards
-    // does not show, however the user pages.
-    const unsigned char changed[16] = {0xDE, 0xAD, 0xBE, 0xEF};
-    SIZE_T cbWritten = 0;
-    ASSERT_TRUE(WriteProcessMemory(m_target.Handle(), reinterpret_cast<void*>(uintptr_t{kPatternBase}), changed,
-                                   sizeof(changed), &cbWritten));
-
-    const HWND hSpin = GetDlgItem(hView, IDC_SPIN);
-    ASSERT_NE(hSpin, nullptr);
     const PagingStep steps[] = {
         {"wheel toward the user", -120, SpinArrow::Upper, 0x10},
         {"two notches at once toward the user", -240, SpinArrow::Upper, 0x20},
@@ -180,26 +164,58 @@ TEST_F(EndToEnd, HexViewShowsTheCapturedRangeAndPagesByWheelAndArrows)
         {"upper arrow again", 0, SpinArrow::Upper, 0x0},
         {"upper arrow at the start", 0, SpinArrow::Upper, 0x0},
     };
-    for (size_t i = 0; i < std::size(steps); ++i)
+    for (const bool bSent : {false, true})
     {
-        const PagingStep& step = steps[i];
-        SCOPED_TRACE(testing::Message() << "step " << i << ": " << step.pszWhat);
-        if (step.nWheel != 0)
-            TurnWheel(hView, step.nWheel);
-        else
-            ClickSpinArrow(hSpin, step.arrow);
-        EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, step.nOffset).value())
-            << "expected offset " << step.nOffset;
-    }
-    for (int i = 0; i < 9; ++i)
-        ClickSpinArrow(hSpin, SpinArrow::Lower);
-    EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, size - 16).value())
-        << "paging on past the end shows the last 16 bytes";
+        SCOPED_TRACE(bSent ? "opened by a sent click" : "opened by a posted click");
+        const DirectRead direct = ReadDirectly(m_target.Id(), kPatternBase, size);
+        ASSERT_TRUE(direct.m_bOk) << "error " << direct.m_dwError;
 
-    PostKey(hView, VK_ESCAPE);
-    EXPECT_TRUE(kavoster.WaitUntilClosed(hView));
-    EXPECT_TRUE(IsWindowEnabled(kavoster.Main()));
-    EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
+        std::unique_ptr<SentClick> sentClick;
+        if (bSent)
+            sentClick = std::make_unique<SentClick>(kavoster.Main(), IDC_HEXVIEW);
+        else
+            kavoster.PostClick(IDC_HEXVIEW);
+        const HWND hView = kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
+        ASSERT_NE(hView, nullptr) << "no hex view; status: " << kavoster.Text(IDC_STATUS);
+        EXPECT_EQ(WindowText(hView), "<" + m_target.EntryText() + "> Base address: 0x50000000");
+        EXPECT_FALSE(IsWindowEnabled(kavoster.Main())) << "the main dialog takes input under its hex view";
+        EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
+        EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, 0).value());
+
+        // The window shows what was captured: the process changing afterwards
+        // does not show, however the user pages.
+        const unsigned char changed[16] = {0xDE, 0xAD, 0xBE, static_cast<unsigned char>(bSent ? 0xEF : 0xEE)};
+        SIZE_T cbWritten = 0;
+        ASSERT_TRUE(WriteProcessMemory(m_target.Handle(), reinterpret_cast<void*>(uintptr_t{kPatternBase}), changed,
+                                       sizeof(changed), &cbWritten));
+
+        const HWND hSpin = GetDlgItem(hView, IDC_SPIN);
+        ASSERT_NE(hSpin, nullptr);
+        for (size_t i = 0; i < std::size(steps); ++i)
+        {
+            const PagingStep& step = steps[i];
+            SCOPED_TRACE(testing::Message() << "step " << i << ": " << step.pszWhat);
+            if (step.nWheel != 0)
+                TurnWheel(hView, step.nWheel);
+            else
+                ClickSpinArrow(hSpin, step.arrow);
+            EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, step.nOffset).value())
+                << "expected offset " << step.nOffset;
+        }
+        for (int i = 0; i < 9; ++i)
+            ClickSpinArrow(hSpin, SpinArrow::Lower);
+        EXPECT_EQ(ItemText(hView, IDC_HEXTEXT), ShownHexPage(direct.m_bytes.data(), size, size - 16).value())
+            << "paging on past the end shows the last 16 bytes";
+
+        PostKey(hView, VK_ESCAPE);
+        EXPECT_TRUE(kavoster.WaitUntilClosed(hView));
+        if (sentClick)
+        {
+            EXPECT_TRUE(sentClick->Returned()) << "the sent click did not return once the view closed";
+        }
+        EXPECT_TRUE(IsWindowEnabled(kavoster.Main()));
+        EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
+    }
 }
 
 // How a user closes a modal window of Kavoster.

@@ -147,9 +147,11 @@ bool StepALineAndBack(const KavosterProcess& kavoster, HWND hView, const std::st
 // processes (the call fails and nothing arrives) and sends WM_INITDIALOG as
 // it stands. None may end Kavoster or move its hex view, not even a
 // well-formed header that names the view's own up-down control and lies in
-// Kavoster's own memory. Nor may a posted WM_NCDESTROY, which the system
-// only ever sends, take a living window's object from it: the view would no
-// longer page, the main dialog no longer run a command.
+// Kavoster's own memory. Nor may a WM_NCDESTROY, posted or sent, take a
+// living window's object from it (the system sends its own as the window's
+// last message, once the window is hidden and its children are gone): the
+// view would no longer page, the main dialog no longer run a command, and
+// Cancel would no longer end the program.
 TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProgramMoveAndEndNothing)
 {
     TargetProcess target;
@@ -188,16 +190,11 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
     ASSERT_TRUE(WriteProcessMemory(kavoster.Handle(), pPlanted, &header, sizeof header, nullptr))
         << "error " << GetLastError();
 
-    // A sent WM_NCDESTROY is left out: the system's own comes from
-    // DestroyWindow on the window's thread, which may be handling another
-    // thread's message at the time, so nothing tells a program's from it.
     const struct
     {
         UINT nMessage;
         const char* pszName;
-        bool bSentToo;
-    } messages[] = {
-        {WM_NOTIFY, "WM_NOTIFY", true}, {WM_INITDIALOG, "WM_INITDIALOG", true}, {WM_NCDESTROY, "WM_NCDESTROY", false}};
+    } messages[] = {{WM_NOTIFY, "WM_NOTIFY"}, {WM_INITDIALOG, "WM_INITDIALOG"}, {WM_NCDESTROY, "WM_NCDESTROY"}};
     const struct
     {
         HWND hWnd;
@@ -212,7 +209,8 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
                      {0, "null"},
                      {reinterpret_cast<LPARAM>(pPlanted), "a well-formed header in Kavoster's memory"}};
     // Wine refuses to send WM_NOTIFY to another process, and sends
-    // WM_INITDIALOG as it stands; Windows sends both as they stand.
+    // WM_INITDIALOG and WM_NCDESTROY as they stand; Windows sends all three
+    // as they stand.
     const bool bWine = RunsOnWine();
     for (const auto& message : messages)
     {
@@ -222,8 +220,6 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
         {
             for (const bool bPosted : {true, false})
             {
-                if (!bPosted && !message.bSentToo)
-                    continue;
                 for (const auto& address : addresses)
                 {
                     SCOPED_TRACE(testing::Message() << message.pszName << (bPosted ? " posted to " : " sent to ")
@@ -248,8 +244,6 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
                 }
             }
         }
-        if (!message.bSentToo)
-            continue;
         std::printf("%s sent from another process: %d of %d arrived (%s)\n", message.pszName, nArrived, nSent,
                     bWine ? "Wine" : "Windows");
         EXPECT_EQ(nArrived, bWine && message.nMessage == WM_NOTIFY ? 0 : nSent) << message.pszName;
@@ -265,4 +259,10 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
     const std::optional<Bytes> dumped = ReadWholeFile(path);
     ASSERT_TRUE(dumped.has_value()) << "no file written";
     EXPECT_TRUE(*dumped == direct.m_bytes);
+
+    // And Cancel still ends it.
+    kavoster.PostClick(IDCANCEL);
+    DWORD dwExitCode = 1234;
+    EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "still running after " << kWaitBoundMs << " ms";
+    EXPECT_EQ(dwExitCode, 0u);
 }

@@ -69,6 +69,34 @@ void PostClick(HWND hDialog, int nId)
     PostMessageA(GetDlgItem(hDialog, nId), BM_CLICK, 0, 0);
 }
 
+SentClick::SentClick(HWND hDialog, int nId)
+    : m_hButton(GetDlgItem(hDialog, nId)), m_thread(CreateThread(nullptr, 0, &SentClick::Send, this, 0, nullptr))
+{
+}
+
+SentClick::~SentClick()
+{
+    // The thread uses this object until its send returns, which the send's
+    // own bound ends at the latest.
+    if (m_thread)
+        WaitForSingleObject(m_thread.get(), 2 * kWaitBoundMs);
+}
+
+bool SentClick::Returned(DWORD dwTimeoutMs)
+{
+    return m_thread && WaitForSingleObject(m_thread.get(), dwTimeoutMs) == WAIT_OBJECT_0 &&
+           InterlockedCompareExchange(&m_nReplied, 0, 0) != 0;
+}
+
+DWORD WINAPI SentClick::Send(void* pParameter)
+{
+    auto* pClick = static_cast<SentClick*>(pParameter);
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(pClick->m_hButton, BM_CLICK, 0, 0, SMTO_NORMAL, kWaitBoundMs, &result))
+        InterlockedExchange(&pClick->m_nReplied, 1);
+    return 0;
+}
+
 void TypeChars(HWND hEdit, const std::string& text)
 {
     for (const char ch : text)
@@ -125,11 +153,12 @@ void ClickSpinArrow(HWND hSpin, SpinArrow arrow)
     // The control acts on the press and stops its repeat on the release,
     // which comes before its first repeat is due. On the control's own
     // thread both are sent. From another thread the press is posted, as the
-    // mouse's own is: a notification that a control sends while its thread
-    // handles a message sent from another thread counts as that thread's,
-    // and the program ignores it. The control takes the mouse while it
-    // handles the press; the release, sent once it has, returns when the
-    // press and its notification have been handled.
+    // mouse's own is: a notification that a control sends while it handles a
+    // message sent to it from another thread, which no dialog of the program
+    // saw first, counts as that thread's, and the program ignores it. The
+    // control takes the mouse while it handles the press; the release, sent
+    // once it has, returns when the press and its notification have been
+    // handled.
     const DWORD dwThreadId = GetWindowThreadProcessId(hSpin, nullptr);
     if (dwThreadId == GetCurrentThreadId())
     {

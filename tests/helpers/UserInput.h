@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Waits.h"
+#include "platform/Handle.h"
 
 #include <windows.h>
 
@@ -34,6 +35,31 @@ std::vector<std::string> ComboEntries(HWND hCombo);
 void PostKey(HWND hWnd, UINT vk);
 // A click of a dialog's button whose handling the sender does not wait for.
 void PostClick(HWND hDialog, int nId);
+
+// A click of a dialog's button sent from a thread of its own, which waits for
+// the command to return, as UI automation's Invoke, a screen reader's default
+// action and scripting tools press a button: a modal window that the command
+// opens runs inside that sent message for as long as it is open. The send is
+// bounded by kWaitBoundMs, and so is the destructor's wait for it.
+class SentClick
+{
+public:
+    SentClick(HWND hDialog, int nId);
+    ~SentClick();
+    SentClick(const SentClick&) = delete;
+    SentClick& operator=(const SentClick&) = delete;
+
+    // Whether the send has returned with the command's reply; false when it
+    // has not within dwTimeoutMs, or timed out, or no thread could send it.
+    bool Returned(DWORD dwTimeoutMs = kWaitBoundMs);
+
+private:
+    static DWORD WINAPI Send(void* pParameter);
+
+    HWND m_hButton;
+    volatile LONG m_nReplied = 0;
+    ThreadHandle m_thread;
+};
 
 // Characters typed into an edit field, one WM_CHAR each, as the keyboard's
 // characters reach it; the field's typing limit applies.

@@ -1,5 +1,6 @@
 // A window attached to a CWnd: its messages reach the object while it is
-// attached and never after, whatever properties the window carries; Default
+// attached and never after, whatever properties the window carries; only the
+// system's WM_NCDESTROY lets it go; Default
 // hands a message on in the character set it came in; and a text read back is
 // as long as what was copied, whatever length the window reports.
 #include <gtest/gtest.h>
@@ -24,11 +25,14 @@ namespace
 // translates for the system's own Unicode procedures too.
 WNDPROC g_pfnBelowRecorder = nullptr;
 int g_nRecorded = 0;
+int g_nNcDestroyRecorded = 0;
 std::string g_recordedText; // of the last WM_SETTEXT
 
 LRESULT CALLBACK RecordBelow(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     ++g_nRecorded;
+    if (nMessage == WM_NCDESTROY)
+        ++g_nNcDestroyRecorded;
     if (nMessage == WM_SETTEXT && lParam != 0)
         g_recordedText = reinterpret_cast<const char*>(lParam);
     return ::CallWindowProcA(g_pfnBelowRecorder, hWnd, nMessage, wParam, lParam);
@@ -176,6 +180,174 @@ TEST_F(AttachedWindow, ReachesItsObjectOnlyWhileAttachedAndCarriesNothingOfIt)
     ASSERT_TRUE(::DestroyWindow(m_hOther));
     EXPECT_EQ(other.m_hWnd, nullptr);
     EXPECT_EQ(CWnd::FromHandle(m_hOther), nullptr);
+}
+
+// While a window is attached, a WM_NOTIFY posted to any window of its thread
+// is retrieved as WM_NULL (NotificationTrust.h); once the window is
+// destroyed, with its object still alive, the thread's other windows get
+// what is posted to them as it was posted again.
+TEST_F(AttachedWindow, LeavesItsThreadsPostedMessagesAloneOnceItsWindowIsDestroyed)
+{
+    const auto retrievedAs = [this] {
+        ::PostMessageW(m_hOther, WM_NOTIFY, 0, 0x41414140);
+        MSG msg{};
+        msg.message = WM_QUIT;
+        ::PeekMessageW(&msg, m_hOther, 0, 0, PM_REMOVE);
+        return msg.message;
+    };
+    int nReached = 0;
+    CountingWnd object(nReached);
+    ASSERT_TRUE(object.SubclassWindow(m_hWnd));
+    EXPECT_EQ(retrievedAs(), static_cast<UINT>(WM_NULL)) << "while the window is attached";
+    ASSERT_TRUE(::DestroyWindow(m_hWnd));
+    EXPECT_EQ(object.m_hWnd, nullptr);
+    EXPECT_EQ(retrievedAs(), static_cast<UINT>(WM_NOTIFY)) << "once it is destroyed";
+}
+
+namespace
+{
+
+struct CrossThreadSend
+{
+    HWND hWnd;
+    UINT nMessage;
+    volatile LONG nAnswered = 0;
+};
+
+DWORD WINAPI SendAndWait(void* pParameter)
+{
+    auto* pSend = static_cast<CrossThreadSend*>(pParameter);
+    DWORD_PTR result = 0;
+    if (::SendMessageTimeoutW(pSend->hWnd, pSend->nMessage, 0, 0, SMTO_NORMAL, kWaitBoundMs, &result))
+        ::InterlockedExchange(&pSend->nAnswered, 1);
+    return 0;
+}
+
+// Sends the message from a thread of its own, handling here what that thread
+// sends until it has its answer; false when it had none within the bound.
+bool SendFromAnotherThread(HWND hWnd, UINT nMessage)
+{
+    CrossThreadSend send{hWnd, nMessage};
+    const ThreadHandle thread(::CreateThread(nullptr, 0, &SendAndWait, &send, 0, nullptr));
+    if (!thread)
+        return false;
+    const HANDLE hThread = thread.get();
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kWaitBoundMs &&
+           ::MsgWaitForMultipleObjects(1, &hThread, FALSE, kWaitBoundMs, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
+    {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    return ::WaitForSingleObject(hThread, kWaitBoundMs) == WAIT_OBJECT_0 && send.nAnswered != 0;
+}
+
+// On WM_APP destroys the window it names, as a dialog's command ends
+// another dialog, and notes whether it did so inside another thread's
+// message.
+class DestroyingWnd : public CWnd
+{
+public:
+    explicit DestroyingWnd(HWND hVictim) : m_hVictim(hVictim) {}
+    using CWnd::SubclassWindow;
+    DWORD m_dwInSend = ISMEX_NOSEND;
+
+protected:
+    BOOL OnWndMsg(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (nMessage != WM_APP)
+            return CWnd::OnWndMsg(nMessage, wParam, lParam, pResult);
+        m_dwInSend = ::InSendMessageEx(nullptr);
+        ::DestroyWindow(m_hVictim);
+        *pResult = 0;
+        return TRUE;
+    }
+
+private:
+    HWND m_hVictim;
+};
+
+} // namespace
+
+// The system sends WM_NCDESTROY from DestroyWindow, on the window's own
+// thread, once it has hidden the window and destroyed its children; also
+// while that thread handles another thread's message, as when a click that
+// another program sends ends a dialog. Any other (sent by another thread, as
+// another program can; or to a window still shown, or that still has a
+// child) reaches neither the object's map nor the window's own procedure,
+// and the object keeps its window, which the system's own still takes from
+// it.
+TEST(CWnd, OnlyTheSystemsWmNcDestroyLetsTheWindowGo)
+{
+    enum class From { AnotherThread, ItsOwnThread, DestroyWindow, DestroyWindowInAnotherThreadsMessage };
+    const struct
+    {
+        const char* pszName;
+        From from;
+        bool bVisible;
+        bool bChild;
+    } cases[] = {
+        {"sent by another thread to a shown window with a child", From::AnotherThread, true, true},
+        {"sent by another thread to a hidden window without children", From::AnotherThread, false, false},
+        {"sent by its own thread to a shown window without children", From::ItsOwnThread, true, false},
+        {"sent by its own thread to a hidden window with a child", From::ItsOwnThread, false, true},
+        {"DestroyWindow on a shown window with a child", From::DestroyWindow, true, true},
+        {"DestroyWindow on a hidden window without children", From::DestroyWindow, false, false},
+        {"DestroyWindow while the thread handles another thread's message", From::DestroyWindowInAnotherThreadsMessage,
+         true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const HWND hWnd = NewPlainWindow();
+        ASSERT_NE(hWnd, nullptr) << "error " << ::GetLastError();
+        g_pfnBelowRecorder = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordBelow)));
+        if (c.bVisible)
+            ::ShowWindow(hWnd, SW_SHOWNA);
+        if (c.bChild)
+        {
+            ASSERT_NE(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hWnd, nullptr,
+                                        ::GetModuleHandleA(nullptr), nullptr),
+                      nullptr);
+        }
+        int nReached = 0;
+        CountingWnd object(nReached);
+        ASSERT_TRUE(object.SubclassWindow(hWnd));
+        g_nNcDestroyRecorded = 0;
+        switch (c.from)
+        {
+        case From::AnotherThread: EXPECT_TRUE(SendFromAnotherThread(hWnd, WM_NCDESTROY)); break;
+        case From::ItsOwnThread: ::SendMessageW(hWnd, WM_NCDESTROY, 0, 0); break;
+        case From::DestroyWindow: ASSERT_TRUE(::DestroyWindow(hWnd)); break;
+        case From::DestroyWindowInAnotherThreadsMessage: {
+            const HWND hCommand = NewPlainWindow();
+            ASSERT_NE(hCommand, nullptr) << "error " << ::GetLastError();
+            DestroyingWnd command(hWnd);
+            ASSERT_TRUE(command.SubclassWindow(hCommand));
+            EXPECT_TRUE(SendFromAnotherThread(hCommand, WM_APP));
+            EXPECT_NE(command.m_dwInSend, static_cast<DWORD>(ISMEX_NOSEND)) << "not inside the other thread's message";
+            ::DestroyWindow(hCommand);
+            break;
+        }
+        }
+        const bool bDestroyed = c.from == From::DestroyWindow || c.from == From::DestroyWindowInAnotherThreadsMessage;
+        EXPECT_EQ(g_nNcDestroyRecorded, bDestroyed ? 1 : 0) << "times the window's own procedure got it";
+        if (bDestroyed)
+        {
+            EXPECT_EQ(object.m_hWnd, nullptr);
+            EXPECT_EQ(CWnd::FromHandle(hWnd), nullptr);
+            continue;
+        }
+        EXPECT_EQ(nReached, 0) << "the map saw it";
+        EXPECT_EQ(object.m_hWnd, hWnd);
+        EXPECT_EQ(CWnd::FromHandle(hWnd), &object);
+        ::SendMessageW(hWnd, WM_NULL, 0, 0);
+        EXPECT_EQ(nReached, 1) << "the object no longer gets the window's messages";
+        ASSERT_TRUE(::DestroyWindow(hWnd));
+        EXPECT_EQ(g_nNcDestroyRecorded, 1);
+        EXPECT_EQ(object.m_hWnd, nullptr) << "the system's own did not take the window from the object";
+    }
 }
 
 // A second object attached over the first takes the window over: it gets the

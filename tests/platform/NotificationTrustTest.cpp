@@ -1,5 +1,6 @@
 // Which notifications a dialog of the framework reads: only those that its
-// own thread sends, as a control does. Every header here is well formed and
+// own thread sends, as a control does, also while that thread handles a
+// message that another thread sent. Every header here is well formed and
 // lies in the dialog's own process, so only where a notification came from
 // can keep it out; and every dialog initialisation names a real object of
 // the dialog's class. Another thread of the same process stands in for
@@ -18,7 +19,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,11 +31,15 @@ namespace
 enum class Way {
     SentByItsThread,        // as the control sends it
     SentByAnotherThread,    // SendMessage
-    NotifiedByAnother,      // SendNotifyMessage
+    NotifiedByAnother,      // SendNotifyMessage (ISMEX_NOTIFY)
+    CalledBackByAnother,    // SendMessageCallback (ISMEX_CALLBACK)
+    AnsweredForAnother,     // SendMessage, answered with ReplyMessage before the dialog sees it (ISMEX_REPLIED)
     KeyFromAnotherThread,   // the control's own, while it handles a key sent from another thread
     Posted,                 // handed out by the dialog's modal loop
     PostedUnderAMessageBox, // handed out by the message box's loop
 };
+
+enum class Call { Send, Notify, Callback };
 
 struct Delivery
 {
@@ -40,24 +47,34 @@ struct Delivery
     UINT nMessage;
     WPARAM wParam;
     LPARAM lParam;
-    bool bNotify;
+    Call call;
     BOOL bTaken = FALSE; // what the send call gave
 };
+
+void CALLBACK IgnoreResult(HWND, UINT, ULONG_PTR, LRESULT)
+{
+}
 
 DWORD WINAPI Deliver(void* pParameter)
 {
     Delivery& delivery = *static_cast<Delivery*>(pParameter);
-    if (delivery.bNotify)
+    DWORD_PTR result = 0;
+    switch (delivery.call)
     {
-        delivery.bTaken = ::SendNotifyMessageA(delivery.hTarget, delivery.nMessage, delivery.wParam, delivery.lParam);
-        // Handled in the order sent: once this returns, so was the notice.
-        ::SendMessageA(delivery.hTarget, WM_NULL, 0, 0);
-    }
-    else
-    {
-        DWORD_PTR result = 0;
+    case Call::Send:
         delivery.bTaken = ::SendMessageTimeoutA(delivery.hTarget, delivery.nMessage, delivery.wParam, delivery.lParam,
                                                 SMTO_NORMAL, kWaitBoundMs, &result);
+        break;
+    case Call::Notify:
+    case Call::Callback:
+        delivery.bTaken =
+            delivery.call == Call::Notify
+                ? ::SendNotifyMessageA(delivery.hTarget, delivery.nMessage, delivery.wParam, delivery.lParam)
+                : ::SendMessageCallbackA(delivery.hTarget, delivery.nMessage, delivery.wParam, delivery.lParam,
+                                         &IgnoreResult, 0);
+        // Handled in the order sent: once this returns, so was the first.
+        ::SendMessageTimeoutA(delivery.hTarget, WM_NULL, 0, 0, SMTO_NORMAL, kWaitBoundMs, &result);
+        break;
     }
     return 0;
 }
@@ -73,8 +90,55 @@ void FromAnotherThread(DialogSteps& steps, Delivery& delivery, ThreadHandle& thr
     steps.Until([&] { return !thread || ::WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0; });
 }
 
+// The control id that marks a notification to be answered as soon as it
+// arrives, before any window procedure sees it, as a hook of another tool
+// on the thread may answer it.
+constexpr WPARAM kAnsweredAtOnceId = 0xA45;
+
+LRESULT CALLBACK AnswerAtOnce(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION)
+    {
+        const auto* pSent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (pSent->message == WM_NOTIFY && pSent->wParam == kAnsweredAtOnceId)
+            ::ReplyMessage(0);
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
 } // namespace
 
+namespace
+{
+
+// A dialog whose "Other" button opens another: pressed by a click that
+// another thread sends, as UI automation presses a button, the other runs
+// inside that thread's message.
+class OpenerDialog : public TestDialog
+{
+public:
+    explicit OpenerDialog(TestDialog& opened) : TestDialog(IDD_TEST), m_opened(opened) {}
+    INT_PTR m_nOpenedResult = 0;
+
+private:
+    void OpenTheOther() { m_nOpenedResult = m_opened.DoModal(); }
+
+    TestDialog& m_opened;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OpenerDialog, TestDialog)
+    ON_BN_CLICKED(IDC_OTHER, &OpenerDialog::OpenTheOther)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// Each case twice: with the dialog opened as usual, and opened by a click
+// that another thread sends, so that the dialog's thread handles that
+// thread's message for as long as the dialog is open. The control's own
+// notification while it handles a key that another thread sends is read only
+// in the second: there the framework watched what the thread sends from the
+// click on; in the first nothing tells it from the other thread's.
 TEST(NotificationTrust, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsHandler)
 {
     const struct
@@ -84,94 +148,146 @@ TEST(NotificationTrust, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsH
     } cases[] = {{"sent by the dialog's thread", Way::SentByItsThread},
                  {"sent by another thread", Way::SentByAnotherThread},
                  {"sent by another thread without waiting", Way::NotifiedByAnother},
+                 {"sent by another thread with a callback", Way::CalledBackByAnother},
+                 {"sent by another thread and answered before the dialog saw it", Way::AnsweredForAnother},
                  {"the control's own while another thread's key is handled", Way::KeyFromAnotherThread},
                  {"posted, from the dialog's loop", Way::Posted},
                  {"posted, from a message box's loop", Way::PostedUnderAMessageBox},
                  {"sent by the dialog's thread once more", Way::SentByItsThread}};
     constexpr size_t kCases = std::size(cases);
+    const WindowsHook answering(::SetWindowsHookExW(WH_CALLWNDPROC, &AnswerAtOnce, nullptr, ::GetCurrentThreadId()));
+    ASSERT_TRUE(answering) << "error " << ::GetLastError();
 
-    TestDialog dialog(IDD_TEST);
-    // Each case proposes its own change, so the log names what got through.
-    NMUPDOWN headers[kCases] = {};
-    Delivery deliveries[kCases] = {};
-    ThreadHandle threads[kCases];
-    std::vector<std::string> expected{"init"};
-    DialogSteps steps;
-    for (size_t i = 0; i < kCases; ++i)
+    for (const bool bSentClick : {false, true})
     {
-        NMUPDOWN& header = headers[i];
-        const int nDelta = static_cast<int>(i) + 1;
-        const auto lParam = reinterpret_cast<LPARAM>(&header);
-        steps.Then(dialog.Step([&header, nDelta](TestDialog& d) {
-            header.hdr.hwndFrom = d.GetDlgItem(IDC_SPINNER);
-            header.hdr.idFrom = IDC_SPINNER;
-            header.hdr.code = UDN_DELTAPOS;
-            header.iDelta = nDelta;
-        }));
-        switch (cases[i].way)
+        SCOPED_TRACE(bSentClick ? "opened by a click that another thread sends" : "opened as usual");
+        TestDialog dialog(IDD_TEST);
+        OpenerDialog opener(dialog);
+        std::unique_ptr<SentClick> click;
+        DWORD dwInSend = ISMEX_NOSEND;
+        // Each case proposes its own change, so the log names what got through.
+        NMUPDOWN headers[kCases] = {};
+        Delivery deliveries[kCases] = {};
+        ThreadHandle threads[kCases];
+        std::vector<std::string> expected{"init"};
+        DialogSteps steps;
+        if (bSentClick)
         {
-        case Way::SentByItsThread:
-            steps.Then(dialog.Step([lParam](TestDialog& d) { d.SendMessage(WM_NOTIFY, IDC_SPINNER, lParam); }));
-            expected.push_back("OnSpinDelta " + std::to_string(nDelta));
-            break;
-        case Way::SentByAnotherThread:
-        case Way::NotifiedByAnother:
-            steps.Then(dialog.Step([&, i, lParam](TestDialog& d) {
-                deliveries[i] = {d.m_hWnd, WM_NOTIFY, IDC_SPINNER, lParam, cases[i].way == Way::NotifiedByAnother};
-            }));
-            FromAnotherThread(steps, deliveries[i], threads[i]);
-            break;
-        case Way::KeyFromAnotherThread:
-            // The control proposes +1 for the up arrow key, which the
-            // handler would refuse; ignored, the change is the control's.
-            steps.Then(dialog.Step([&, i](TestDialog& d) {
-                const HWND hSpin = d.GetDlgItem(IDC_SPINNER);
-                ::SendMessageA(hSpin, UDM_SETRANGE32, 0, 100);
-                ::SendMessageA(hSpin, UDM_SETPOS32, 0, 50);
-                deliveries[i] = {hSpin, WM_KEYDOWN, VK_UP, 0, false};
-            }));
-            FromAnotherThread(steps, deliveries[i], threads[i]);
-            steps.Then(dialog.Step([](TestDialog& d) {
-                EXPECT_EQ(::SendMessageA(d.GetDlgItem(IDC_SPINNER), UDM_GETPOS32, 0, 0), 51)
-                    << "the control proposed no change, or its notification was handled";
-            }));
-            break;
-        case Way::Posted:
-            // The next step runs once nothing posted is waiting.
-            steps.Then(dialog.Step([lParam](TestDialog& d) { d.Post(WM_NOTIFY, IDC_SPINNER, lParam); }));
-            break;
-        case Way::PostedUnderAMessageBox:
-            // The steps after the box's opening run inside its loop.
-            steps.Then(dialog.Step([](TestDialog& d) { CWinApp::ShowMessageBox(d.m_hWnd, "over the dialog", MB_OK); }))
-                .Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) != nullptr; })
-                .Then([&, lParam] { dialog.Post(WM_NOTIFY, IDC_SPINNER, lParam); })
-                .Then([&] {
-                    ::PostMessageA(FindShownDialog(dialog.m_hWnd, kMessageBoxTextId), WM_COMMAND,
-                                   MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                });
-            break;
+            steps.Then(opener.Step([&](TestDialog& o) { click = std::make_unique<SentClick>(o.m_hWnd, IDC_OTHER); }))
+                .Until([&] { return dialog.m_hWnd != nullptr; });
         }
-    }
-    steps.Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) == nullptr; })
-        .Then(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
-    EXPECT_EQ(dialog.DoModal(), -7);
-    EXPECT_TRUE(steps.Finished());
-    EXPECT_EQ(dialog.m_log, expected);
+        steps.Then(dialog.Step([&](TestDialog&) { dwInSend = ::InSendMessageEx(nullptr); }));
+        for (size_t i = 0; i < kCases; ++i)
+        {
+            NMUPDOWN& header = headers[i];
+            const int nDelta = static_cast<int>(i) + 1;
+            const auto lParam = reinterpret_cast<LPARAM>(&header);
+            steps.Then(dialog.Step([&header, nDelta](TestDialog& d) {
+                header.hdr.hwndFrom = d.GetDlgItem(IDC_SPINNER);
+                header.hdr.idFrom = IDC_SPINNER;
+                header.hdr.code = UDN_DELTAPOS;
+                header.iDelta = nDelta;
+            }));
+            switch (cases[i].way)
+            {
+            case Way::SentByItsThread:
+                steps.Then(dialog.Step([lParam](TestDialog& d) { d.SendMessage(WM_NOTIFY, IDC_SPINNER, lParam); }));
+                expected.push_back("OnSpinDelta " + std::to_string(nDelta));
+                break;
+            case Way::SentByAnotherThread:
+            case Way::NotifiedByAnother:
+            case Way::CalledBackByAnother:
+            case Way::AnsweredForAnother:
+                steps.Then(dialog.Step([&, i, lParam](TestDialog& d) {
+                    const Way way = cases[i].way;
+                    const Call call = way == Way::NotifiedByAnother     ? Call::Notify
+                                      : way == Way::CalledBackByAnother ? Call::Callback
+                                                                        : Call::Send;
+                    const WPARAM wParam = way == Way::AnsweredForAnother ? kAnsweredAtOnceId : IDC_SPINNER;
+                    deliveries[i] = {d.m_hWnd, WM_NOTIFY, wParam, lParam, call};
+                }));
+                FromAnotherThread(steps, deliveries[i], threads[i]);
+                break;
+            case Way::KeyFromAnotherThread:
+                // The control proposes +1 for the up arrow key, which the
+                // handler refuses: read, the control keeps its position;
+                // ignored, the change is the control's.
+                steps.Then(dialog.Step([&, i](TestDialog& d) {
+                    const HWND hSpin = d.GetDlgItem(IDC_SPINNER);
+                    ::SendMessageA(hSpin, UDM_SETRANGE32, 0, 100);
+                    ::SendMessageA(hSpin, UDM_SETPOS32, 0, 50);
+                    deliveries[i] = {hSpin, WM_KEYDOWN, VK_UP, 0, Call::Send};
+                }));
+                FromAnotherThread(steps, deliveries[i], threads[i]);
+                steps.Then(dialog.Step([bSentClick](TestDialog& d) {
+                    EXPECT_EQ(::SendMessageA(d.GetDlgItem(IDC_SPINNER), UDM_GETPOS32, 0, 0), bSentClick ? 50 : 51)
+                        << "the control proposed no change, or its notification was read where it should not be, "
+                           "or not read where it should";
+                }));
+                if (bSentClick)
+                    expected.push_back("OnSpinDelta 1");
+                break;
+            case Way::Posted:
+                // The next step runs once nothing posted is waiting.
+                steps.Then(dialog.Step([lParam](TestDialog& d) { d.Post(WM_NOTIFY, IDC_SPINNER, lParam); }));
+                break;
+            case Way::PostedUnderAMessageBox:
+                // The steps after the box's opening run inside its loop.
+                steps
+                    .Then(
+                        dialog.Step([](TestDialog& d) { CWinApp::ShowMessageBox(d.m_hWnd, "over the dialog", MB_OK); }))
+                    .Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) != nullptr; })
+                    .Then([&, lParam] { dialog.Post(WM_NOTIFY, IDC_SPINNER, lParam); })
+                    .Then([&] {
+                        ::PostMessageA(FindShownDialog(dialog.m_hWnd, kMessageBoxTextId), WM_COMMAND,
+                                       MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                    });
+                break;
+            }
+        }
+        steps.Until([&] { return FindShownDialog(dialog.m_hWnd, kMessageBoxTextId) == nullptr; })
+            .Then(dialog.Step([](TestDialog& d) { d.EndDialog(-7); }));
+        if (bSentClick)
+        {
+            steps.Until([&] { return click->Returned(0); }).Then(opener.Step([](TestDialog& o) { o.EndDialog(-8); }));
+            EXPECT_EQ(opener.DoModal(), -8);
+            EXPECT_EQ(opener.m_nOpenedResult, -7);
+        }
+        else
+        {
+            EXPECT_EQ(dialog.DoModal(), -7);
+        }
+        EXPECT_TRUE(steps.Finished());
+        EXPECT_EQ(dialog.m_log, expected);
+        EXPECT_EQ(dwInSend != ISMEX_NOSEND, bSentClick) << "InSendMessageEx gave " << dwInSend;
 
-    // What each send call gave. Between threads of one process Wine sends
-    // WM_NOTIFY with SendMessage as it stands, and refuses it to
-    // SendNotifyMessage, as it refuses both between processes; Windows
-    // passes the address on as it stands to either call.
-    for (size_t i = 0; i < kCases; ++i)
-    {
-        SCOPED_TRACE(cases[i].pszName);
-        if (cases[i].way == Way::SentByAnotherThread || cases[i].way == Way::KeyFromAnotherThread)
+        // What each send call gave. Between threads of one process Wine
+        // sends WM_NOTIFY with SendMessage as it stands, and refuses it to
+        // SendNotifyMessage, as it refuses both between processes; Windows
+        // passes the address on as it stands to every call. Wine 8 takes it
+        // with SendMessageCallback too (measured); another Wine's answer is
+        // printed.
+        for (size_t i = 0; i < kCases; ++i)
         {
-            EXPECT_TRUE(deliveries[i].bTaken);
-        }
-        else if (cases[i].way == Way::NotifiedByAnother)
-        {
-            EXPECT_EQ(deliveries[i].bTaken, RunsOnWine() ? FALSE : TRUE) << (RunsOnWine() ? "Wine" : "Windows");
+            SCOPED_TRACE(cases[i].pszName);
+            const Way way = cases[i].way;
+            if (way == Way::SentByAnotherThread || way == Way::AnsweredForAnother || way == Way::KeyFromAnotherThread)
+            {
+                EXPECT_TRUE(deliveries[i].bTaken);
+            }
+            else if (way == Way::NotifiedByAnother)
+            {
+                EXPECT_EQ(deliveries[i].bTaken, RunsOnWine() ? FALSE : TRUE) << (RunsOnWine() ? "Wine" : "Windows");
+            }
+            else if (way == Way::CalledBackByAnother)
+            {
+                const char* pszWine = WineVersion();
+                if (pszWine == nullptr || std::string(pszWine).rfind("8.", 0) == 0)
+                    EXPECT_TRUE(deliveries[i].bTaken) << (pszWine ? pszWine : "Windows");
+                else
+                    std::printf("SendMessageCallback of WM_NOTIFY between threads under Wine %s: %s\n", pszWine,
+                                deliveries[i].bTaken ? "taken" : "refused");
+            }
         }
     }
 }
@@ -180,45 +296,58 @@ namespace
 {
 
 TestDialog* g_pNamed = nullptr;
+bool g_bToOwner = false;
 HWND g_hNamedTo = nullptr;
 
 // As the first control of a dialog is made, before the dialog manager's own
-// WM_INITDIALOG, sends the dialog one that names g_pNamed.
-LRESULT CALLBACK NameAnotherObject(int nCode, WPARAM wParam, LPARAM lParam)
+// WM_INITDIALOG, sends the dialog (or, with g_bToOwner, its owner) one that
+// names g_pNamed.
+LRESULT CALLBACK NameAnObject(int nCode, WPARAM wParam, LPARAM lParam)
 {
     if (nCode == HCBT_CREATEWND && g_hNamedTo == nullptr)
     {
         const HWND hParent = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs->hwndParent;
         if (hParent != nullptr && IsDialogWindow(hParent))
         {
-            g_hNamedTo = hParent;
-            ::SendMessageW(hParent, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(g_pNamed));
+            g_hNamedTo = g_bToOwner ? ::GetWindow(hParent, GW_OWNER) : hParent;
+            ::SendMessageW(g_hNamedTo, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(g_pNamed));
         }
     }
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
+WindowsHook NameAnObjectWhileADialogIsMade(TestDialog* pNamed, bool bToOwner)
+{
+    g_pNamed = pNamed;
+    g_bToOwner = bToOwner;
+    g_hNamedTo = nullptr;
+    return WindowsHook(::SetWindowsHookExW(WH_CBT, &NameAnObject, nullptr, ::GetCurrentThreadId()));
+}
+
 } // namespace
 
 // The dialog manager's WM_INITDIALOG names the object that DoModal makes the
-// dialog for. One that names another object of the dialog's very class, sent
-// while the dialog is being made, sent later from another thread, or posted,
-// leaves the dialog with its own object and the other without a window.
+// dialog for, once the dialog's controls are made. One that names another
+// object of the dialog's very class, sent while the dialog is being made
+// (before its controls), sent later from another thread, or posted, leaves
+// the dialog with its own object, initialised by the dialog manager's own
+// (its edit holds the text that the data exchange put in), and the other
+// without a window.
 TEST(NotificationTrust, ADialogTakesOnlyTheObjectItIsMadeFor)
 {
     TestDialog dialog(IDD_TEST);
+    dialog.m_bExchange = true;
     TestDialog other(IDD_TEST);
     const auto lParam = reinterpret_cast<LPARAM>(&other);
-    g_pNamed = &other;
-    g_hNamedTo = nullptr;
-    const WindowsHook hook(::SetWindowsHookExW(WH_CBT, &NameAnotherObject, nullptr, ::GetCurrentThreadId()));
+    const WindowsHook hook = NameAnObjectWhileADialogIsMade(&other, false);
     ASSERT_TRUE(hook) << "error " << ::GetLastError();
     Delivery delivery{};
     ThreadHandle thread;
     DialogSteps steps;
     steps.Then(dialog.Step([&](TestDialog& d) {
         EXPECT_EQ(g_hNamedTo, d.m_hWnd) << "nothing was sent while the dialog was made";
-        delivery = {d.m_hWnd, WM_INITDIALOG, 0, lParam, false};
+        EXPECT_EQ(ItemText(d.m_hWnd, IDC_EDIT_FIRST), "first") << "initialised before its controls were made";
+        delivery = {d.m_hWnd, WM_INITDIALOG, 0, lParam, Call::Send};
     }));
     FromAnotherThread(steps, delivery, thread);
     steps.Then(dialog.Step([&](TestDialog& d) { d.Post(WM_INITDIALOG, 0, lParam); }))
@@ -232,4 +361,97 @@ TEST(NotificationTrust, ADialogTakesOnlyTheObjectItIsMadeFor)
     EXPECT_EQ(dialog.m_log, std::vector<std::string>{"init"});
     EXPECT_EQ(other.m_hWnd, nullptr);
     EXPECT_TRUE(other.m_log.empty());
+}
+
+// While a nested dialog is made, its owner is sent a WM_INITDIALOG that names
+// the nested object, the one being made: the owner, whose window has an
+// object, keeps it, and the nested dialog is made in a window of its own.
+TEST(NotificationTrust, ADialogBeingMadeLeavesAWindowThatHasAnObjectAlone)
+{
+    TestDialog owner(IDD_TEST);
+    TestDialog nested(IDD_TEST, &owner);
+    nested.m_bExchange = true;
+    WindowsHook hook;
+    HWND hOwner = nullptr;
+    DialogSteps steps;
+    steps
+        .Then(owner.Step([&](TestDialog& o) {
+            hOwner = o.m_hWnd;
+            hook = NameAnObjectWhileADialogIsMade(&nested, true);
+            ASSERT_TRUE(hook) << "error " << ::GetLastError();
+            EXPECT_EQ(nested.DoModal(), -3);
+        }))
+        .Then(nested.Step([&](TestDialog& n) {
+            hook.reset();
+            EXPECT_EQ(g_hNamedTo, hOwner) << "nothing was sent to the owner while the nested dialog was made";
+            EXPECT_EQ(CWnd::FromHandle(hOwner), &owner) << "the owner's window changed objects";
+            EXPECT_EQ(owner.m_hWnd, hOwner);
+            EXPECT_NE(n.m_hWnd, hOwner);
+            EXPECT_EQ(CWnd::FromHandle(n.m_hWnd), &n);
+            EXPECT_EQ(ItemText(n.m_hWnd, IDC_EDIT_FIRST), "first");
+            n.EndDialog(-3);
+        }))
+        .Then(owner.Step([](TestDialog& o) { o.EndDialog(-7); }));
+    EXPECT_EQ(owner.DoModal(), -7);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_EQ(owner.m_log, std::vector<std::string>{"init"});
+    EXPECT_EQ(nested.m_log, std::vector<std::string>{"init"});
+}
+
+namespace
+{
+
+constexpr UINT kPostedMark = WM_APP + 1;
+constexpr UINT kSentMark = WM_APP + 2;
+int g_nPostedMarksSeen = 0;
+int g_nSentMarksSeen = 0;
+
+LRESULT CALLBACK CountPostedMarks(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && reinterpret_cast<const MSG*>(lParam)->message == kPostedMark)
+        ++g_nPostedMarksSeen;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK CountSentMarks(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == kSentMark)
+        ++g_nSentMarksSeen;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+} // namespace
+
+// The framework's hooks come after those that the thread had before its
+// dialogs (an input method's, an accessibility tool's), which the system
+// calls only when the newer hooks pass each message on: they still see every
+// message that the thread retrieves or is sent while a dialog is open, here
+// one opened by a click that another thread sends, for which the framework
+// also watches what the thread is sent.
+TEST(NotificationTrust, HooksSetBeforeADialogStillSeeTheThreadsMessages)
+{
+    g_nPostedMarksSeen = 0;
+    g_nSentMarksSeen = 0;
+    const WindowsHook posted(::SetWindowsHookExW(WH_GETMESSAGE, &CountPostedMarks, nullptr, ::GetCurrentThreadId()));
+    const WindowsHook sent(::SetWindowsHookExW(WH_CALLWNDPROC, &CountSentMarks, nullptr, ::GetCurrentThreadId()));
+    ASSERT_TRUE(posted && sent) << "error " << ::GetLastError();
+    TestDialog dialog(IDD_TEST);
+    OpenerDialog opener(dialog);
+    std::unique_ptr<SentClick> click;
+    DialogSteps steps;
+    steps.Then(opener.Step([&](TestDialog& o) { click = std::make_unique<SentClick>(o.m_hWnd, IDC_OTHER); }))
+        .Until([&] { return dialog.m_hWnd != nullptr; })
+        // The next step runs once nothing posted is waiting.
+        .Then(dialog.Step([](TestDialog& d) { d.Post(kPostedMark); }))
+        .Then(dialog.Step([](TestDialog& d) {
+            d.SendMessage(kSentMark);
+            d.EndDialog(-7);
+        }))
+        .Until([&] { return click->Returned(0); })
+        .Then(opener.Step([](TestDialog& o) { o.EndDialog(-8); }));
+    EXPECT_EQ(opener.DoModal(), -8);
+    EXPECT_EQ(opener.m_nOpenedResult, -7);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_EQ(g_nPostedMarksSeen, 1) << "the hook of the messages retrieved";
+    EXPECT_EQ(g_nSentMarksSeen, 1) << "the hook of the messages sent";
 }

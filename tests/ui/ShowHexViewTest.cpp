@@ -16,8 +16,13 @@
 #include "memory/ProcessLabel.h"
 #include "ui/HexViewDialog.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -328,4 +333,96 @@ TEST(ShowHexView, OpensNoViewOverARangeWithAGuardPageAndLeavesThePageGuarded)
         EXPECT_EQ(seen.page, *ShownHexPage(expected.data(), range.nSize, 0));
     };
     PressOverEachGuardPageRange(viewOver);
+}
+
+namespace
+{
+
+struct NotificationFromAnotherThread
+{
+    HWND hView;
+    NMUPDOWN header;
+    volatile LONG nDone = 0;
+};
+
+DWORD WINAPI SendNotification(void* pParameter)
+{
+    auto* pSend = static_cast<NotificationFromAnotherThread*>(pParameter);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(pSend->hView, WM_NOTIFY, IDC_SPIN, reinterpret_cast<LPARAM>(&pSend->header), SMTO_NORMAL,
+                          kWaitBoundMs, &result);
+    ::InterlockedExchange(&pSend->nDone, 1);
+    return 0;
+}
+
+} // namespace
+
+// "HexView" pressed by a click that another thread sends, as UI automation's
+// Invoke and a screen reader's default action press a button: the view's
+// modal loop runs inside that thread's message for as long as the view is
+// open. Its own arrows page both ways; a notification that another thread
+// sends it meanwhile, a well-formed header in this process that names its
+// up-down control, moves nothing.
+TEST(ShowHexView, OpenedByAClickAnotherThreadSendsPagesWithItsArrowsAndIgnoresOtherThreadsNotifications)
+{
+    TargetProcess target;
+    ASSERT_TRUE(target.IsReady()) << target.Failure();
+    constexpr uint32_t kSize = 0x1000;
+    const Bytes expected = ReadDirectly(target.Id(), TargetLayout::kPatternBase, kSize).m_bytes;
+    ASSERT_EQ(expected.size(), kSize);
+
+    MainDialog dialog;
+    std::unique_ptr<SentClick> click;
+    HexViewDialog* pView = nullptr;
+    DWORD dwInSend = ISMEX_NOSEND;
+    std::vector<uint32_t> offsets;
+    std::vector<std::string> pages;
+    NotificationFromAnotherThread notification{};
+    ThreadHandle sender;
+    const auto record = [&] {
+        if (pView == nullptr)
+            return;
+        offsets.push_back(pView->m_nOffset);
+        pages.push_back(ItemText(pView->m_hWnd, IDC_HEXTEXT));
+    };
+    DialogSteps steps;
+    steps
+        .Then([&] {
+            SetProcessEntries(dialog, {target.EntryText()});
+            dialog.SetDlgItemText(IDC_BASE, HexText(TargetLayout::kPatternBase).c_str());
+            dialog.SetDlgItemText(IDC_SIZE, HexText(kSize).c_str());
+            click = std::make_unique<SentClick>(dialog.m_hWnd, IDC_HEXVIEW);
+        })
+        .Until([&] { return FindShownDialog(dialog.m_hWnd, IDC_HEXTEXT) != nullptr; })
+        .Then([&] {
+            pView = dynamic_cast<HexViewDialog*>(CWnd::FromHandle(FindShownDialog(dialog.m_hWnd, IDC_HEXTEXT)));
+            ASSERT_NE(pView, nullptr);
+            dwInSend = ::InSendMessageEx(nullptr);
+            const HWND hSpin = pView->GetDlgItem(IDC_SPIN);
+            for (const SpinArrow arrow : {SpinArrow::Lower, SpinArrow::Lower, SpinArrow::Upper, SpinArrow::Upper})
+            {
+                ClickSpinArrow(hSpin, arrow);
+                record();
+            }
+            ClickSpinArrow(hSpin, SpinArrow::Lower);
+            notification.hView = pView->m_hWnd;
+            notification.header.hdr = {hSpin, IDC_SPIN, static_cast<UINT>(UDN_DELTAPOS)};
+            notification.header.iDelta = 1;
+            sender.reset(::CreateThread(nullptr, 0, &SendNotification, &notification, 0, nullptr));
+            ASSERT_TRUE(sender) << "error " << ::GetLastError();
+        })
+        .Until([&] { return !sender || notification.nDone != 0; })
+        .Then([&] {
+            record();
+            if (pView != nullptr)
+                pView->EndDialog(IDCANCEL);
+        })
+        .Until([&] { return click->Returned(0); });
+    ASSERT_TRUE(RunMainDialog(dialog, steps));
+    EXPECT_NE(dwInSend & ISMEX_SEND, 0u) << "the view did not run inside the sent click";
+    EXPECT_EQ(offsets, (std::vector<uint32_t>{0x200, 0x400, 0x200, 0, 0x200}))
+        << "the arrows four times, then once more and another thread's notification";
+    ASSERT_EQ(pages.size(), offsets.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i], ShownHexPage(expected.data(), kSize, offsets[i]).value_or("(no page)")) << "step " << i;
 }
