@@ -10,7 +10,7 @@
 #pragma once
 
 #include "Waits.h"
-#include "platform/Handle.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 
