@@ -3,7 +3,7 @@
 #include "platform/CWinApp.h"
 #include "platform/CentredPosition.h"
 #include "platform/DataExchange.h"
-#include "platform/NotificationTrust.h"
+#include "platform/MessageOrigin.h"
 #include "platform/WindowMap.h"
 
 #include <vector>

@@ -84,7 +84,7 @@ private:
 
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent{};
-    // Held for as long as the window is attached (NotificationTrust.h).
+    // Held for as long as the window is attached (MessageOrigin.h).
     WindowsHook m_postedMessageFilter;
 
     DECLARE_MESSAGE_MAP()

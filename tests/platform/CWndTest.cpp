@@ -183,7 +183,7 @@ TEST_F(AttachedWindow, ReachesItsObjectOnlyWhileAttachedAndCarriesNothingOfIt)
 }
 
 // While a window is attached, a WM_NOTIFY posted to any window of its thread
-// is retrieved as WM_NULL (NotificationTrust.h); once the window is
+// is retrieved as WM_NULL (MessageOrigin.h); once the window is
 // destroyed, with its object still alive, the thread's other windows get
 // what is posted to them as it was posted again.
 TEST_F(AttachedWindow, LeavesItsThreadsPostedMessagesAloneOnceItsWindowIsDestroyed)

@@ -139,7 +139,7 @@ END_MESSAGE_MAP()
 // notification while it handles a key that another thread sends is read only
 // in the second: there the framework watched what the thread sends from the
 // click on; in the first nothing tells it from the other thread's.
-TEST(NotificationTrust, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsHandler)
+TEST(MessageOrigin, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsHandler)
 {
     const struct
     {
@@ -333,7 +333,7 @@ WindowsHook NameAnObjectWhileADialogIsMade(TestDialog* pNamed, bool bToOwner)
 // the dialog with its own object, initialised by the dialog manager's own
 // (its edit holds the text that the data exchange put in), and the other
 // without a window.
-TEST(NotificationTrust, ADialogTakesOnlyTheObjectItIsMadeFor)
+TEST(MessageOrigin, ADialogTakesOnlyTheObjectItIsMadeFor)
 {
     TestDialog dialog(IDD_TEST);
     dialog.m_bExchange = true;
@@ -366,7 +366,7 @@ TEST(NotificationTrust, ADialogTakesOnlyTheObjectItIsMadeFor)
 // While a nested dialog is made, its owner is sent a WM_INITDIALOG that names
 // the nested object, the one being made: the owner, whose window has an
 // object, keeps it, and the nested dialog is made in a window of its own.
-TEST(NotificationTrust, ADialogBeingMadeLeavesAWindowThatHasAnObjectAlone)
+TEST(MessageOrigin, ADialogBeingMadeLeavesAWindowThatHasAnObjectAlone)
 {
     TestDialog owner(IDD_TEST);
     TestDialog nested(IDD_TEST, &owner);
@@ -428,7 +428,7 @@ LRESULT CALLBACK CountSentMarks(int nCode, WPARAM wParam, LPARAM lParam)
 // message that the thread retrieves or is sent while a dialog is open, here
 // one opened by a click that another thread sends, for which the framework
 // also watches what the thread is sent.
-TEST(NotificationTrust, HooksSetBeforeADialogStillSeeTheThreadsMessages)
+TEST(MessageOrigin, HooksSetBeforeADialogStillSeeTheThreadsMessages)
 {
     g_nPostedMarksSeen = 0;
     g_nSentMarksSeen = 0;

@@ -1,5 +1,6 @@
-// Which WM_NOTIFY and WM_NCDESTROY messages a window of this layer takes as
-// the system's.
+// Where a message came from: which WM_NOTIFY and WM_NCDESTROY messages a
+// window of this layer takes as the system's, and the filter that drops the
+// messages the system only ever sends when another program posts them.
 //
 // A notification carries the address of its header, and the system carries
 // that address between threads and processes as it stands: posted by another

@@ -1,4 +1,4 @@
-#include "platform/NotificationTrust.h"
+#include "platform/MessageOrigin.h"
 
 namespace
 {
