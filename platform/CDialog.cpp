@@ -1,6 +1,7 @@
 #include "platform/CDialog.h"
 
 #include "platform/CWinApp.h"
+#include "win32/Once.h"
 
 #include <commctrl.h>
 
@@ -17,13 +18,14 @@ namespace
 
 // Common controls (the up-down control among them) must be registered
 // before a template that uses them is created.
+Once g_commonControls;
+
 void RegisterCommonControls()
 {
-    static const bool bDone = [] {
+    g_commonControls.Run([]() noexcept {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-        return ::InitCommonControlsEx(&icc) != FALSE;
-    }();
-    (void)bDone;
+        ::InitCommonControlsEx(&icc);
+    });
 }
 
 // The fixed head of an extended dialog template, as the system lays it out;
@@ -58,9 +60,8 @@ static_assert(offsetof(ExtendedTemplateHead, y) == kExtendedPositionOffset + siz
 // WM_INITDIALOG names it. That message carries the object's address, and so
 // does any WM_INITDIALOG that another program posts or sends a dialog, with
 // an address of its own choosing: only the one that names this object, while
-// it is being made, to a window that has no object yet, is taken. Allocated
-// while the program starts, on its one thread.
-const DWORD g_dwMakingSlot = ::TlsAlloc();
+// it is being made, to a window that has no object yet, is taken.
+ThreadSlot g_makingSlot;
 
 } // namespace
 
@@ -83,7 +84,7 @@ INT_PTR CDialog::DoModal()
     if (hOwner != nullptr)
         hOwner = ::GetAncestor(hOwner, GA_ROOT);
 
-    if (g_dwMakingSlot == TLS_OUT_OF_INDEXES)
+    if (g_makingSlot.Index() == TLS_OUT_OF_INDEXES)
         return -1;
 
     // Templates hold their texts in UTF-16. Made as an ANSI dialog, Wine
@@ -91,11 +92,11 @@ INT_PTR CDialog::DoModal()
     // outside it (the about box's Russian description on a Western system),
     // so the dialog is made from the template as it stands; our own texts
     // still go through the ...A calls.
-    void* const pOuter = ::TlsGetValue(g_dwMakingSlot);
-    ::TlsSetValue(g_dwMakingSlot, this);
+    void* const pOuter = ::TlsGetValue(g_makingSlot.Index());
+    ::TlsSetValue(g_makingSlot.Index(), this);
     const INT_PTR nResult = ::DialogBoxParamW(CWinApp::ResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
                                               &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
-    ::TlsSetValue(g_dwMakingSlot, pOuter);
+    ::TlsSetValue(g_makingSlot.Index(), pOuter);
     return nResult;
 }
 
@@ -151,10 +152,10 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lP
     // procedure; this procedure is left with the dialog's default handling.
     if (nMessage != WM_INITDIALOG)
         return FALSE;
-    auto* pDialog = static_cast<CDialog*>(::TlsGetValue(g_dwMakingSlot));
+    auto* pDialog = static_cast<CDialog*>(::TlsGetValue(g_makingSlot.Index()));
     if (pDialog == nullptr || lParam != reinterpret_cast<LPARAM>(pDialog) || FromHandle(hWnd) != nullptr)
         return FALSE;
-    ::TlsSetValue(g_dwMakingSlot, nullptr);
+    ::TlsSetValue(g_makingSlot.Index(), nullptr);
 
     // A dialog that nothing routes could not even be cancelled: it ends at
     // once, as one whose template cannot be made.

@@ -1,5 +1,7 @@
 #include "platform/MessageOrigin.h"
 
+#include "win32/Once.h"
+
 namespace
 {
 
@@ -31,9 +33,9 @@ LRESULT CALLBACK DropPostedSystemMessage(int nCode, WPARAM wParam, LPARAM lParam
 // The thread's watch, while one is set, and its note of the last WM_NOTIFY
 // or WM_NCDESTROY sent to one of the thread's windows by the thread itself:
 // its window (null when another thread sent the last one), message and
-// parameter. Thread slots rather than thread_local, as in WindowMap.cpp;
-// values, so that a thread holds nothing that would outlive it. Allocated
-// while the program starts, on its one thread.
+// parameter. Thread slots rather than thread_local (win32/Once.h says why);
+// values, so that a thread holds nothing that would outlive it. Allocated on
+// the first ask.
 struct NoteSlots
 {
     DWORD dwWatch;
@@ -47,7 +49,14 @@ struct NoteSlots
                dwParameter != TLS_OUT_OF_INDEXES;
     }
 };
-const NoteSlots g_note{::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc()};
+NoteSlots g_noteSlots{TLS_OUT_OF_INDEXES, TLS_OUT_OF_INDEXES, TLS_OUT_OF_INDEXES, TLS_OUT_OF_INDEXES};
+Once g_noteSlotsMade;
+
+const NoteSlots& Note() noexcept
+{
+    g_noteSlotsMade.Run([]() noexcept { g_noteSlots = {::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc(), ::TlsAlloc()}; });
+    return g_noteSlots;
+}
 
 bool IsNoted(UINT nMessage) noexcept
 {
@@ -65,9 +74,9 @@ LRESULT CALLBACK NoteSentSystemMessage(int nCode, WPARAM wParam, LPARAM lParam) 
     // system calls next.
     if (nCode == HC_ACTION && IsNoted(sent.message))
     {
-        ::TlsSetValue(g_note.dwWindow, wParam != 0 ? sent.hwnd : nullptr);
-        ::TlsSetValue(g_note.dwMessage, reinterpret_cast<void*>(static_cast<UINT_PTR>(sent.message)));
-        ::TlsSetValue(g_note.dwParameter, reinterpret_cast<void*>(sent.lParam));
+        ::TlsSetValue(Note().dwWindow, wParam != 0 ? sent.hwnd : nullptr);
+        ::TlsSetValue(Note().dwMessage, reinterpret_cast<void*>(static_cast<UINT_PTR>(sent.message)));
+        ::TlsSetValue(Note().dwParameter, reinterpret_cast<void*>(sent.lParam));
     }
     return result;
 }
@@ -81,11 +90,11 @@ bool IsInAnotherThreadsMessage() noexcept
 
 SentMessageWatch::SentMessageWatch() noexcept
 {
-    if (!g_note.IsValid() || !IsInAnotherThreadsMessage() || ::TlsGetValue(g_note.dwWatch) != nullptr)
+    if (!Note().IsValid() || !IsInAnotherThreadsMessage() || ::TlsGetValue(Note().dwWatch) != nullptr)
         return;
     m_hook.reset(::SetWindowsHookExW(WH_CALLWNDPROC, &NoteSentSystemMessage, nullptr, ::GetCurrentThreadId()));
     if (m_hook)
-        ::TlsSetValue(g_note.dwWatch, this);
+        ::TlsSetValue(Note().dwWatch, this);
 }
 
 SentMessageWatch::~SentMessageWatch()
@@ -93,8 +102,8 @@ SentMessageWatch::~SentMessageWatch()
     if (!m_hook)
         return;
     m_hook.reset();
-    ::TlsSetValue(g_note.dwWatch, nullptr);
-    ::TlsSetValue(g_note.dwWindow, nullptr);
+    ::TlsSetValue(Note().dwWatch, nullptr);
+    ::TlsSetValue(Note().dwWindow, nullptr);
 }
 
 bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept
@@ -104,12 +113,12 @@ bool IsTheSystems(HWND hWnd, UINT nMessage, LPARAM lParam) noexcept
     HWND hNoted = nullptr;
     UINT nNotedMessage = 0;
     LPARAM notedParameter = 0;
-    if (g_note.IsValid())
+    if (Note().IsValid())
     {
-        hNoted = static_cast<HWND>(::TlsGetValue(g_note.dwWindow));
-        ::TlsSetValue(g_note.dwWindow, nullptr);
-        nNotedMessage = static_cast<UINT>(reinterpret_cast<UINT_PTR>(::TlsGetValue(g_note.dwMessage)));
-        notedParameter = reinterpret_cast<LPARAM>(::TlsGetValue(g_note.dwParameter));
+        hNoted = static_cast<HWND>(::TlsGetValue(Note().dwWindow));
+        ::TlsSetValue(Note().dwWindow, nullptr);
+        nNotedMessage = static_cast<UINT>(reinterpret_cast<UINT_PTR>(::TlsGetValue(Note().dwMessage)));
+        notedParameter = reinterpret_cast<LPARAM>(::TlsGetValue(Note().dwParameter));
     }
     // Posted ones never get here (FilterPostedSystemMessages).
     const bool bThisThreads = !IsInAnotherThreadsMessage() || (hNoted != nullptr && hNoted == hWnd &&

@@ -1,5 +1,7 @@
 #include "platform/WindowMap.h"
 
+#include "win32/Once.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -10,26 +12,12 @@ namespace
 
 using Entries = std::vector<std::pair<HWND, CWnd*>>;
 
-// The system's thread slot rather than thread_local: with this toolchain
-// thread_local is emulated, and the emulation allocates on a thread's first
-// use and aborts when that fails, where here a failure is a result.
-// Taken on first use by whichever thread comes first; function-local
-// statics are built without a lock here, so the race is settled by hand.
+// Each thread's entries, in a thread slot of the system's (win32/Once.h).
+ThreadSlot g_entriesSlot;
+
 DWORD Slot() noexcept
 {
-    static volatile LONG s_nSlot = static_cast<LONG>(TLS_OUT_OF_INDEXES);
-    const LONG nKnown = ::InterlockedCompareExchange(&s_nSlot, 0, 0);
-    if (nKnown != static_cast<LONG>(TLS_OUT_OF_INDEXES))
-        return static_cast<DWORD>(nKnown);
-    const DWORD dwSlot = ::TlsAlloc();
-    if (dwSlot == TLS_OUT_OF_INDEXES)
-        return TLS_OUT_OF_INDEXES;
-    const LONG nFirst =
-        ::InterlockedCompareExchange(&s_nSlot, static_cast<LONG>(dwSlot), static_cast<LONG>(TLS_OUT_OF_INDEXES));
-    if (nFirst == static_cast<LONG>(TLS_OUT_OF_INDEXES))
-        return dwSlot;
-    ::TlsFree(dwSlot); // another thread's slot came first
-    return static_cast<DWORD>(nFirst);
+    return g_entriesSlot.Index();
 }
 
 Entries* ThreadEntries() noexcept

@@ -1,6 +1,7 @@
 #include "ui/HexViewBlankBytes.h"
 
 #include "hexview/CharacterCell.h"
+#include "win32/Once.h"
 
 namespace
 {
@@ -25,11 +26,10 @@ bool TakesNoCellAsTyped(wchar_t character)
     return TakesNoCellOfItsOwn(static_cast<char16_t>(character), types);
 }
 
-// Namespace-scope and constant-initialised, so that no guard runs: the
-// first caller to move the state from 0 builds the table, any other waits
-// for 2.
-HexBlankBytes s_ansiBlankBytes{};
-LONG s_nAnsiState = 0; // 0 none, 1 being built, 2 built
+// Built by the first ask of any thread; the code page does not change while
+// the program runs.
+HexBlankBytes g_ansiBlankBytes{};
+Once g_ansiBlankBytesBuilt;
 
 } // namespace
 
@@ -60,15 +60,6 @@ HexBlankBytes BlankBytesOfCodePage(UINT nCodePage)
 
 const HexBlankBytes& AnsiBlankBytes()
 {
-    if (::InterlockedCompareExchange(&s_nAnsiState, 1, 0) == 0)
-    {
-        s_ansiBlankBytes = BlankBytesOfCodePage(CP_ACP);
-        ::InterlockedExchange(&s_nAnsiState, 2);
-    }
-    else
-    {
-        while (::InterlockedCompareExchange(&s_nAnsiState, 2, 2) != 2)
-            ::Sleep(0);
-    }
-    return s_ansiBlankBytes;
+    g_ansiBlankBytesBuilt.Run([]() noexcept { g_ansiBlankBytes = BlankBytesOfCodePage(CP_ACP); });
+    return g_ansiBlankBytes;
 }
