@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-bool RangeHoldsGuardPage(DWORD processId, uint32_t nBase, uint32_t nSize)
+bool RangeHoldsGuardPage(DWORD dwProcessId, uint32_t nBase, uint32_t nSize)
 {
     // Addresses as 64-bit numbers, so that neither the range's end nor a
     // region's end at the top of the address space wraps to 0.
@@ -12,7 +12,7 @@ bool RangeHoldsGuardPage(DWORD processId, uint32_t nBase, uint32_t nSize)
     if (nSize == 0 || nEnd > (uint64_t{1} << 32))
         return false;
 
-    const ProcessHandle query(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId));
+    const ProcessHandle query(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, dwProcessId));
     if (!query)
         return false;
 

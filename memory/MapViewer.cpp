@@ -134,12 +134,12 @@ std::optional<std::string> FindMapViewer(const ViewerPlaces& places)
     return std::nullopt;
 }
 
-bool StartMapViewer(const std::string& viewerPath, uint32_t processId)
+bool StartMapViewer(const std::string& viewerPath, uint32_t dwProcessId)
 {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     char szCommandLine[kCommandLineSize];
-    ::wsprintfA(szCommandLine, kCommandLineFormat, static_cast<int>(processId));
+    ::wsprintfA(szCommandLine, kCommandLineFormat, static_cast<int>(dwProcessId));
 
     // Named in full, so that the system does not search again on its own;
     // the command line stays the viewer's usual one. It starts with the

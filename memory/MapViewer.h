@@ -42,6 +42,6 @@ std::string ReadSearchPath();
 std::optional<std::string> FindMapViewer(const ViewerPlaces& places);
 
 // Starts the viewer at `viewerPath` with the command line
-// "\"14 VMMap.exe\" <processId as a signed decimal>" and the system's default
+// "\"14 VMMap.exe\" <dwProcessId as a signed decimal>" and the system's default
 // error mode, and leaves it be; false when the system does not start it.
-bool StartMapViewer(const std::string& viewerPath, uint32_t processId);
+bool StartMapViewer(const std::string& viewerPath, uint32_t dwProcessId);
