@@ -68,6 +68,8 @@ readJunit() {
         }
         /^[ \t]*<\/testcase>/ {
             if (status == "fail" || (status == "notrun" && message !~ /^SKIP_/)) {
+                # ctest 3.31 names every failure so; 3.25 leaves it empty.
+                if (message == "Failed") message = ""
                 printf "failed\t%s\t%s\n", name, message
             } else if (status == "notrun" || status == "disabled") {
                 why = said != "" ? said : firstWhy != "" ? firstWhy : last != "" ? last : message
