@@ -314,7 +314,7 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
 TEST(ShowHexView, OpensNoViewOverARangeWithAGuardPageAndLeavesThePageGuarded)
 {
     const std::string refused = GuardPageRefusedStatus();
-    const auto viewOver = [&](const TargetProcess& target, const GuardPageRange& range) {
+    const auto viewOver = [&](const TargetProcess& target, const TargetLayout::Range& range) {
         MainDialog dialog;
         OpenView seen;
         ASSERT_TRUE(PressHexView(dialog, seen, [&] {
