@@ -62,19 +62,59 @@ BOOL CALLBACK CollectChild(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
+// Kavoster beside the target, in a folder of the test's own; whatever the
+// other program did, a command still runs to the byte and the program still
+// ends.
+class EndToEndBesideOtherPrograms : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_target.IsReady()) << m_target.Failure();
+        ASSERT_TRUE(m_folder.IsReady());
+        ASSERT_TRUE(m_kavoster.IsReady()) << m_kavoster.Failure();
+    }
+
+    // The target picked, with the range of nSize bytes from kPatternBase.
+    void PickRange(uint32_t nSize)
+    {
+        ASSERT_TRUE(m_kavoster.SelectEntry(m_target.EntryText())) << "no entry " << m_target.EntryText();
+        m_kavoster.SetText(IDC_BASE, HexText(kPatternBase));
+        m_kavoster.SetText(IDC_SIZE, HexText(nSize));
+    }
+
+    // "Dump to" the file pszName of the folder: exactly `expected`.
+    void DumpsExactly(const char* pszName, const Bytes& expected)
+    {
+        const std::string path = m_folder.File(pszName);
+        m_kavoster.SetText(IDC_FILENAME, path);
+        ASSERT_TRUE(m_kavoster.Click(IDC_DUMP)) << "the command did not return; running: " << m_kavoster.IsRunning();
+        EXPECT_EQ(m_kavoster.Text(IDC_STATUS), kDumpDone);
+        const std::optional<Bytes> dumped = ReadWholeFile(path);
+        ASSERT_TRUE(dumped.has_value()) << "no file written";
+        ASSERT_EQ(dumped->size(), expected.size());
+        EXPECT_TRUE(*dumped == expected) << "bytes differing from the target's";
+    }
+
+    // Once asked to end, it ends, with exit code 0.
+    void EndsWithExitCode0()
+    {
+        DWORD dwExitCode = 1234;
+        EXPECT_TRUE(m_kavoster.WaitForExit(&dwExitCode)) << "still running after " << kWaitBoundMs << " ms";
+        EXPECT_EQ(dwExitCode, 0u);
+    }
+
+    TargetProcess m_target;
+    const TempFolder m_folder;
+    KavosterProcess m_kavoster{{.currentFolder = m_folder.Path()}};
+};
+
 } // namespace
 
-TEST(EndToEndBesideOtherPrograms, PropertiesThatAnotherProgramSetsOnItsWindowsChangeNothing)
+TEST_F(EndToEndBesideOtherPrograms, PropertiesThatAnotherProgramSetsOnItsWindowsChangeNothing)
 {
-    TargetProcess target;
-    ASSERT_TRUE(target.IsReady()) << target.Failure();
-    const TempFolder folder;
-    ASSERT_TRUE(folder.IsReady());
-    KavosterProcess kavoster({.currentFolder = folder.Path()});
-    ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
-
-    std::vector<HWND> windows{kavoster.Main()};
-    EnumChildWindows(kavoster.Main(), &CollectChild, reinterpret_cast<LPARAM>(&windows));
+    std::vector<HWND> windows{m_kavoster.Main()};
+    EnumChildWindows(m_kavoster.Main(), &CollectChild, reinterpret_cast<LPARAM>(&windows));
     std::vector<Property> properties;
     for (const HWND hWnd : windows)
         EnumPropsExA(hWnd, &CollectProperty, reinterpret_cast<LPARAM>(&properties));
@@ -93,24 +133,12 @@ TEST(EndToEndBesideOtherPrograms, PropertiesThatAnotherProgramSetsOnItsWindowsCh
 
     // Still a dump of a range, to the byte.
     const uint32_t size = 0x300;
-    const std::string path = folder.File("after-planting.bin");
-    ASSERT_TRUE(kavoster.SelectEntry(target.EntryText())) << "no entry " << target.EntryText();
-    kavoster.SetText(IDC_BASE, HexText(kPatternBase));
-    kavoster.SetText(IDC_SIZE, HexText(size));
-    kavoster.SetText(IDC_FILENAME, path);
-    ASSERT_TRUE(kavoster.Click(IDC_DUMP)) << "the command did not return; running: " << kavoster.IsRunning();
-    EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
-    const std::optional<Bytes> dumped = ReadWholeFile(path);
-    ASSERT_TRUE(dumped.has_value()) << "no file written";
-    ASSERT_EQ(dumped->size(), size);
-    for (uint32_t i = 0; i < size; ++i)
-        ASSERT_EQ((*dumped)[i], PatternByte(kPatternBase + i)) << "byte " << i;
+    ASSERT_NO_FATAL_FAILURE(PickRange(size));
+    ASSERT_NO_FATAL_FAILURE(DumpsExactly("after-planting.bin", PatternOver(kPatternBase, size)));
 
     // And still the end on WM_CLOSE, as the close box gives it.
-    PostMessageA(kavoster.Main(), WM_CLOSE, 0, 0);
-    DWORD dwExitCode = 1234;
-    EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "still running after " << kWaitBoundMs << " ms";
-    EXPECT_EQ(dwExitCode, 0u);
+    PostMessageA(m_kavoster.Main(), WM_CLOSE, 0, 0);
+    EndsWithExitCode0();
 }
 
 namespace
@@ -152,24 +180,15 @@ bool StepALineAndBack(const KavosterProcess& kavoster, HWND hView, const std::st
 // last message, once the window is hidden and its children are gone): the
 // view would no longer page, the main dialog no longer run a command, and
 // Cancel would no longer end the program.
-TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProgramMoveAndEndNothing)
+TEST_F(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProgramMoveAndEndNothing)
 {
-    TargetProcess target;
-    ASSERT_TRUE(target.IsReady()) << target.Failure();
-    const TempFolder folder;
-    ASSERT_TRUE(folder.IsReady());
-    KavosterProcess kavoster({.currentFolder = folder.Path()});
-    ASSERT_TRUE(kavoster.IsReady()) << kavoster.Failure();
-
     const uint32_t size = 0x1000;
-    ASSERT_TRUE(kavoster.SelectEntry(target.EntryText())) << "no entry " << target.EntryText();
-    kavoster.SetText(IDC_BASE, HexText(kPatternBase));
-    kavoster.SetText(IDC_SIZE, HexText(size));
-    const DirectRead direct = ReadDirectly(target.Id(), kPatternBase, size);
+    ASSERT_NO_FATAL_FAILURE(PickRange(size));
+    const DirectRead direct = ReadDirectly(m_target.Id(), kPatternBase, size);
     ASSERT_TRUE(direct.m_bOk) << "error " << direct.m_dwError;
-    kavoster.PostClick(IDC_HEXVIEW);
-    const HWND hView = kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
-    ASSERT_NE(hView, nullptr) << "no hex view; status: " << kavoster.Text(IDC_STATUS);
+    m_kavoster.PostClick(IDC_HEXVIEW);
+    const HWND hView = m_kavoster.WaitForOwnedDialog(IDC_HEXTEXT);
+    ASSERT_NE(hView, nullptr) << "no hex view; status: " << m_kavoster.Text(IDC_STATUS);
     const HWND hSpin = GetDlgItem(hView, IDC_SPIN);
     ASSERT_NE(hSpin, nullptr);
     const std::string firstPage = ShownHexPage(direct.m_bytes.data(), size, 0).value();
@@ -185,9 +204,9 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
     header.iPos = 0;
     header.iDelta = 1;
     void* pPlanted =
-        VirtualAllocEx(kavoster.Handle(), nullptr, sizeof header, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        VirtualAllocEx(m_kavoster.Handle(), nullptr, sizeof header, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     ASSERT_NE(pPlanted, nullptr) << "error " << GetLastError();
-    ASSERT_TRUE(WriteProcessMemory(kavoster.Handle(), pPlanted, &header, sizeof header, nullptr))
+    ASSERT_TRUE(WriteProcessMemory(m_kavoster.Handle(), pPlanted, &header, sizeof header, nullptr))
         << "error " << GetLastError();
 
     const struct
@@ -199,7 +218,7 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
     {
         HWND hWnd;
         const char* pszName;
-    } windows[] = {{kavoster.Main(), "the main dialog"}, {hView, "the hex view"}};
+    } windows[] = {{m_kavoster.Main(), "the main dialog"}, {hView, "the hex view"}};
     const struct
     {
         LPARAM lParam;
@@ -238,8 +257,8 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
                             ++nArrived;
                     }
                     std::string shown;
-                    const bool bStepped = StepALineAndBack(kavoster, hView, firstPage, secondLine, shown);
-                    ASSERT_TRUE(kavoster.IsRunning()) << "Kavoster ended";
+                    const bool bStepped = StepALineAndBack(m_kavoster, hView, firstPage, secondLine, shown);
+                    ASSERT_TRUE(m_kavoster.IsRunning()) << "Kavoster ended";
                     ASSERT_TRUE(bStepped) << "the hex view moved, or no longer pages; it shows\n" << shown;
                 }
             }
@@ -251,18 +270,10 @@ TEST(EndToEndBesideOtherPrograms, NotificationsAndInitialisationsFromAnotherProg
 
     // And still a command to the byte, once the view is closed.
     PostKey(hView, VK_ESCAPE);
-    ASSERT_TRUE(kavoster.WaitUntilClosed(hView));
-    const std::string path = folder.File("after-notifications.bin");
-    kavoster.SetText(IDC_FILENAME, path);
-    ASSERT_TRUE(kavoster.Click(IDC_DUMP)) << "the command did not return; running: " << kavoster.IsRunning();
-    EXPECT_EQ(kavoster.Text(IDC_STATUS), kDumpDone);
-    const std::optional<Bytes> dumped = ReadWholeFile(path);
-    ASSERT_TRUE(dumped.has_value()) << "no file written";
-    EXPECT_TRUE(*dumped == direct.m_bytes);
+    ASSERT_TRUE(m_kavoster.WaitUntilClosed(hView));
+    ASSERT_NO_FATAL_FAILURE(DumpsExactly("after-notifications.bin", direct.m_bytes));
 
     // And Cancel still ends it.
-    kavoster.PostClick(IDCANCEL);
-    DWORD dwExitCode = 1234;
-    EXPECT_TRUE(kavoster.WaitForExit(&dwExitCode)) << "still running after " << kWaitBoundMs << " ms";
-    EXPECT_EQ(dwExitCode, 0u);
+    m_kavoster.PostClick(IDCANCEL);
+    EndsWithExitCode0();
 }

@@ -81,6 +81,15 @@ constexpr unsigned char PatternByte(uint32_t address)
     return static_cast<unsigned char>((address * 2654435761u) >> 24);
 }
 
+// A range of the helper's memory as a test's table names it.
+struct Range
+{
+    const char* pszName;
+    uint32_t nBase;
+    uint32_t nSize;
+    bool bHoldsGuardPage = false;
+};
+
 // The helper's bytes over nSize bytes from nBase, as a test expects them.
 inline std::vector<unsigned char> PatternOver(uint32_t nBase, uint32_t nSize)
 {

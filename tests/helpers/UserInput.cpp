@@ -69,12 +69,13 @@ void PostClick(HWND hDialog, int nId)
     PostMessageA(GetDlgItem(hDialog, nId), BM_CLICK, 0, 0);
 }
 
-SentClick::SentClick(HWND hDialog, int nId)
-    : m_hButton(GetDlgItem(hDialog, nId)), m_thread(CreateThread(nullptr, 0, &SentClick::Send, this, 0, nullptr))
+SentMessage::SentMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    : m_hWnd(hWnd), m_nMessage(nMessage), m_wParam(wParam), m_lParam(lParam),
+      m_thread(CreateThread(nullptr, 0, &SentMessage::Send, this, 0, nullptr))
 {
 }
 
-SentClick::~SentClick()
+SentMessage::~SentMessage()
 {
     // The thread uses this object until its send returns, which the send's
     // own bound ends at the latest.
@@ -82,18 +83,40 @@ SentClick::~SentClick()
         WaitForSingleObject(m_thread.get(), 2 * kWaitBoundMs);
 }
 
-bool SentClick::Returned(DWORD dwTimeoutMs)
+bool SentMessage::Returned(DWORD dwTimeoutMs)
 {
     return m_thread && WaitForSingleObject(m_thread.get(), dwTimeoutMs) == WAIT_OBJECT_0 &&
            InterlockedCompareExchange(&m_nReplied, 0, 0) != 0;
 }
 
-DWORD WINAPI SentClick::Send(void* pParameter)
+bool SentMessage::ReturnedWhileThisThreadAnswers()
 {
-    auto* pClick = static_cast<SentClick*>(pParameter);
+    if (!m_thread)
+        return false;
+    const HANDLE hThread = m_thread.get();
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kWaitBoundMs &&
+           MsgWaitForMultipleObjects(1, &hThread, FALSE, kWaitBoundMs, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
+    {
+        // Peeking hands the waiting sent messages to their windows.
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    return Returned();
+}
+
+bool SentMessage::Ended() const
+{
+    return !m_thread || WaitForSingleObject(m_thread.get(), 0) == WAIT_OBJECT_0;
+}
+
+DWORD WINAPI SentMessage::Send(void* pParameter)
+{
+    auto* pSent = static_cast<SentMessage*>(pParameter);
     DWORD_PTR result = 0;
-    if (SendMessageTimeoutA(pClick->m_hButton, BM_CLICK, 0, 0, SMTO_NORMAL, kWaitBoundMs, &result))
-        InterlockedExchange(&pClick->m_nReplied, 1);
+    if (SendMessageTimeoutA(pSent->m_hWnd, pSent->m_nMessage, pSent->m_wParam, pSent->m_lParam, SMTO_NORMAL,
+                            kWaitBoundMs, &result))
+        InterlockedExchange(&pSent->m_nReplied, 1);
     return 0;
 }
 

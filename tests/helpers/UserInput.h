@@ -36,29 +36,46 @@ void PostKey(HWND hWnd, UINT vk);
 // A click of a dialog's button whose handling the sender does not wait for.
 void PostClick(HWND hDialog, int nId);
 
-// A click of a dialog's button sent from a thread of its own, which waits for
-// the command to return, as UI automation's Invoke, a screen reader's default
-// action and scripting tools press a button: a modal window that the command
-// opens runs inside that sent message for as long as it is open. The send is
-// bounded by kWaitBoundMs, and so is the destructor's wait for it.
-class SentClick
+// A message sent from a thread of its own, which waits for the reply, as
+// another thread of this process, or UI automation from another program,
+// sends it. The send is bounded by kWaitBoundMs, and so is the destructor's
+// wait for it.
+class SentMessage
 {
 public:
-    SentClick(HWND hDialog, int nId);
-    ~SentClick();
-    SentClick(const SentClick&) = delete;
-    SentClick& operator=(const SentClick&) = delete;
+    SentMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+    ~SentMessage();
+    SentMessage(const SentMessage&) = delete;
+    SentMessage& operator=(const SentMessage&) = delete;
 
-    // Whether the send has returned with the command's reply; false when it
+    // Whether the send has returned with the receiver's reply; false when it
     // has not within dwTimeoutMs, or timed out, or no thread could send it.
     bool Returned(DWORD dwTimeoutMs = kWaitBoundMs);
+    // The same, for a receiver on this thread outside any message loop: this
+    // thread handles what is sent to it while it waits.
+    bool ReturnedWhileThisThreadAnswers();
+    // Whether the send is over, answered or not, or never started.
+    bool Ended() const;
 
 private:
     static DWORD WINAPI Send(void* pParameter);
 
-    HWND m_hButton;
+    HWND m_hWnd;
+    UINT m_nMessage;
+    WPARAM m_wParam;
+    LPARAM m_lParam;
     volatile LONG m_nReplied = 0;
     ThreadHandle m_thread;
+};
+
+// A click of a dialog's button sent so, as UI automation's Invoke, a screen
+// reader's default action and scripting tools press a button: a modal window
+// that the command opens runs inside that sent message for as long as it is
+// open.
+class SentClick : public SentMessage
+{
+public:
+    SentClick(HWND hDialog, int nId) : SentMessage(GetDlgItem(hDialog, nId), BM_CLICK, 0, 0) {}
 };
 
 // Characters typed into an edit field, one WM_CHAR each, as the keyboard's

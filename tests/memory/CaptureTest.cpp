@@ -39,63 +39,59 @@ protected:
         return CaptureMemory(m_target.EntryText().c_str(), HexText(base).c_str(), HexText(size).c_str(), m_status);
     }
 
+    // Whether the block holds exactly the helper's bytes over the range.
+    static bool HoldsThePattern(const CapturedBlock& block, const Range& range)
+    {
+        const std::vector<unsigned char> expected = PatternOver(range.nBase, range.nSize);
+        return block.m_nCount == range.nSize && std::equal(expected.begin(), expected.end(), block.m_pData.get());
+    }
+
     TargetProcess m_target;
     RecordingStatus m_status;
 };
 
 TEST_F(CaptureTest, ReadableRangeGivesItsExactBytesAndReportsOpenThenDone)
 {
-    const struct
-    {
-        uint32_t m_nBase;
-        uint32_t m_nSize;
-    } ranges[] = {
-        {kPatternBase, kPatternSize},
-        {kPatternBase + 0x123, 0x777},
-        {kPatternBase + kPatternSize - 1, 1},
-        {kNoAccessBlockBase, kPageSize},
+    const Range ranges[] = {
+        {"the pattern block", kPatternBase, kPatternSize},
+        {"inside it", kPatternBase + 0x123, 0x777},
+        {"its last byte", kPatternBase + kPatternSize - 1, 1},
+        {"the no-access block's first page", kNoAccessBlockBase, kPageSize},
     };
-    for (size_t i = 0; i < std::size(ranges); ++i)
+    for (const Range& range : ranges)
     {
-        SCOPED_TRACE(testing::Message() << "range " << i << ", " << HexText(ranges[i].m_nBase) << " size "
-                                        << HexText(ranges[i].m_nSize));
+        SCOPED_TRACE(testing::Message() << range.pszName << ", " << HexText(range.nBase) << " size "
+                                        << HexText(range.nSize));
         m_status.m_texts.clear();
-        const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
+        const CapturedBlock block = Capture(range.nBase, range.nSize);
         EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kDumpDone}));
         ASSERT_TRUE(block);
-        ASSERT_EQ(block.m_nCount, ranges[i].m_nSize);
-        const std::vector<unsigned char> expected = PatternOver(ranges[i].m_nBase, ranges[i].m_nSize);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.m_pData.get()))
-            << "bytes differing from the target's";
+        ASSERT_EQ(block.m_nCount, range.nSize);
+        EXPECT_TRUE(HoldsThePattern(block, range)) << "bytes differing from the target's";
     }
 }
 
 TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnErrorText)
 {
-    const struct
-    {
-        uint32_t m_nBase;
-        uint32_t m_nSize;
-    } ranges[] = {
-        {kPatternBase + kPatternSize - 0x10, 0x20},
-        {kPatternBase + kPatternSize - 1, 2},
-        {kPatternBase, kPatternSize + 1},
-        {kPatternBase + kPatternSize, 1},
-        {kPatternBase, 0x01000000},
+    const Range ranges[] = {
+        {"across the pattern block's end", kPatternBase + kPatternSize - 0x10, 0x20},
+        {"its last byte and the next", kPatternBase + kPatternSize - 1, 2},
+        {"the block and one byte more", kPatternBase, kPatternSize + 1},
+        {"the byte after it", kPatternBase + kPatternSize, 1},
+        {"16 MiB from its start", kPatternBase, 0x01000000},
     };
     const uint32_t nBlockEnd = kPatternBase + kPatternSize;
     const bool bWine = RunsOnWine();
-    for (size_t i = 0; i < std::size(ranges); ++i)
+    for (const Range& range : ranges)
     {
-        SCOPED_TRACE(testing::Message() << "range " << i << ", " << HexText(ranges[i].m_nBase) << " size "
-                                        << HexText(ranges[i].m_nSize));
-        const DirectRead direct = ReadDirectly(m_target.Id(), ranges[i].m_nBase, ranges[i].m_nSize);
+        SCOPED_TRACE(testing::Message() << range.pszName << ", " << HexText(range.nBase) << " size "
+                                        << HexText(range.nSize));
+        const DirectRead direct = ReadDirectly(m_target.Id(), range.nBase, range.nSize);
         ASSERT_FALSE(direct.m_bOk) << "the fixture's range should not be readable";
         // Where the two differ: Wine fails the read with ERROR_NOACCESS and
         // reports 0 bytes read; Windows fails it with ERROR_PARTIAL_COPY and
         // reports the part it read, which lies within the block.
-        const uint32_t cbReadable =
-            ranges[i].m_nBase < nBlockEnd ? std::min(ranges[i].m_nSize, nBlockEnd - ranges[i].m_nBase) : 0;
+        const uint32_t cbReadable = range.nBase < nBlockEnd ? std::min(range.nSize, nBlockEnd - range.nBase) : 0;
         if (bWine)
         {
             EXPECT_EQ(direct.m_dwError, static_cast<DWORD>(ERROR_NOACCESS));
@@ -108,7 +104,7 @@ TEST_F(CaptureTest, RangeRunningIntoUnallocatedMemoryFailsWholeWithTheReadsOwnEr
         }
 
         m_status.m_texts.clear();
-        const CapturedBlock block = Capture(ranges[i].m_nBase, ranges[i].m_nSize);
+        const CapturedBlock block = Capture(range.nBase, range.nSize);
         EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, ReadErrorStatus(direct.m_dwError)}));
         EXPECT_FALSE(block);
         EXPECT_EQ(block.m_nCount, 0u);
@@ -182,13 +178,7 @@ BOOL WINAPI CountedRead(HANDLE hProcess, LPCVOID pBase, LPVOID pBuffer, SIZE_T n
 TEST_F(CaptureTest, RangeHoldingAGuardPageFailsAsWindowsReadOfItUnreadAndThePageStaysGuarded)
 {
     ASSERT_TRUE(m_target.IsGuarded(kGuardPage)) << "the fixture's guard page";
-    const struct
-    {
-        const char* m_pszWhat;
-        uint32_t m_nBase;
-        uint32_t m_nSize;
-        bool m_bHolds;
-    } ranges[] = {
+    const Range ranges[] = {
         {"the guard page", kGuardPage, kPageSize, true},
         {"the whole block", kGuardBlockBase, kGuardBlockSize, true},
         {"from the page below the block", kGuardBlockBase - kPageSize, 3 * kPageSize, true},
@@ -197,22 +187,21 @@ TEST_F(CaptureTest, RangeHoldingAGuardPageFailsAsWindowsReadOfItUnreadAndThePage
         {"the page before and its first byte", kGuardBlockBase, kPageSize + 1, true},
         {"its last byte and the page after", kGuardPage + kPageSize - 1, kPageSize + 1, true},
         {"it, the page after and reserved pages", kGuardPage, 4 * kPageSize, true},
-        {"the page before, up to it", kGuardBlockBase, kPageSize, false},
-        {"the page after, from its end", kGuardPage + kPageSize, kPageSize, false},
-        {"no bytes at it", kGuardPage, 0, false},
+        {"the page before, up to it", kGuardBlockBase, kPageSize},
+        {"the page after, from its end", kGuardPage + kPageSize, kPageSize},
+        {"no bytes at it", kGuardPage, 0},
     };
     const std::string refused = ReadErrorStatus(ERROR_PARTIAL_COPY);
     ASSERT_GT(refused.size(), std::strlen(kReadFailedHead)) << "the system has no text for error 299";
-    for (size_t i = 0; i < std::size(ranges); ++i)
+    for (const Range& range : ranges)
     {
-        const auto& range = ranges[i];
-        SCOPED_TRACE(testing::Message() << "range " << i << ": " << range.m_pszWhat);
+        SCOPED_TRACE(range.pszName);
         s_nReads = 0;
         m_status.m_texts.clear();
-        const CapturedBlock block = CaptureMemory(m_target.EntryText().c_str(), HexText(range.m_nBase).c_str(),
-                                                  HexText(range.m_nSize).c_str(), m_status, &CountedRead);
+        const CapturedBlock block = CaptureMemory(m_target.EntryText().c_str(), HexText(range.nBase).c_str(),
+                                                  HexText(range.nSize).c_str(), m_status, &CountedRead);
         EXPECT_TRUE(m_target.IsGuarded(kGuardPage));
-        if (range.m_bHolds)
+        if (range.bHoldsGuardPage)
         {
             EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, refused}));
             EXPECT_FALSE(block);
@@ -223,14 +212,8 @@ TEST_F(CaptureTest, RangeHoldingAGuardPageFailsAsWindowsReadOfItUnreadAndThePage
         EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kDumpDone}));
         EXPECT_EQ(s_nReads, 1);
         ASSERT_TRUE(block);
-        ASSERT_EQ(block.m_nCount, range.m_nSize);
-        uint32_t nWrong = 0;
-        for (uint32_t offset = 0; offset < block.m_nCount; ++offset)
-        {
-            if (block.m_pData[offset] != PatternByte(range.m_nBase + offset))
-                ++nWrong;
-        }
-        EXPECT_EQ(nWrong, 0u) << "bytes differing from the target's";
+        ASSERT_EQ(block.m_nCount, range.nSize);
+        EXPECT_TRUE(HoldsThePattern(block, range)) << "bytes differing from the target's";
     }
 }
 
@@ -252,20 +235,15 @@ TEST_F(CaptureTest, GuardPageBeforeTheTopOfTheAddressSpaceRefusesTheRangeWhateve
         << "the fixture's range should run past what the regions can be asked of";
     std::printf("the region query at 0xFFFF0000 fails with error %lu\n", ::GetLastError());
 
-    const struct
-    {
-        const char* m_pszWhat;
-        uint32_t m_nBase;
-        bool m_bHolds;
-    } ranges[] = {
-        {"the page before, the guard page, on to 0xFFFFFFFF", kGuardBlockBase, true},
-        {"the guard page on to 0xFFFFFFFF", kGuardPage, true},
-        {"the page after it on to 0xFFFFFFFF", kGuardPage + kPageSize, false},
+    const Range ranges[] = {
+        {"the page before, the guard page, on to 0xFFFFFFFF", kGuardBlockBase, 0u - kGuardBlockBase, true},
+        {"the guard page on to 0xFFFFFFFF", kGuardPage, 0u - kGuardPage, true},
+        {"the page after it on to 0xFFFFFFFF", kGuardPage + kPageSize, 0u - (kGuardPage + kPageSize)},
     };
-    for (const auto& range : ranges)
+    for (const Range& range : ranges)
     {
-        SCOPED_TRACE(range.m_pszWhat);
-        EXPECT_EQ(RangeHoldsGuardPage(m_target.Id(), range.m_nBase, 0u - range.m_nBase), range.m_bHolds);
+        SCOPED_TRACE(range.pszName);
+        EXPECT_EQ(RangeHoldsGuardPage(m_target.Id(), range.nBase, range.nSize), range.bHoldsGuardPage);
     }
     EXPECT_TRUE(m_target.IsGuarded(kGuardPage));
 }
@@ -298,12 +276,7 @@ TEST_F(CaptureTest, SystemsOwnReadOfAGuardPageSpendsItOnWindowsAndNotUnderWine)
 // bytes, or the same error.
 TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
 {
-    const struct
-    {
-        const char* m_pszWhat;
-        uint32_t m_nBase;
-        uint32_t m_nSize;
-    } ranges[] = {
+    const Range ranges[] = {
         {"across the no-access page", kNoAccessBlockBase, kNoAccessBlockSize},
         {"the no-access page alone", kNoAccessPage, kPageSize},
         {"zero bytes in the block", kPatternBase, 0},
@@ -312,13 +285,12 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
         {"into the reserved pages after a block", kNoAccessBlockBase + 2 * kPageSize, 2 * kPageSize},
         {"from the last page below 4 GiB past its end", 0xFFFFF000, 2 * kPageSize},
     };
-    for (size_t i = 0; i < std::size(ranges); ++i)
+    for (const Range& range : ranges)
     {
-        const auto& range = ranges[i];
-        SCOPED_TRACE(testing::Message() << "range " << i << ": " << range.m_pszWhat);
-        const DirectRead direct = ReadDirectly(m_target.Id(), range.m_nBase, range.m_nSize);
+        SCOPED_TRACE(range.pszName);
+        const DirectRead direct = ReadDirectly(m_target.Id(), range.nBase, range.nSize);
         m_status.m_texts.clear();
-        const CapturedBlock block = Capture(range.m_nBase, range.m_nSize);
+        const CapturedBlock block = Capture(range.nBase, range.nSize);
         if (!direct.m_bOk)
         {
             EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, ReadErrorStatus(direct.m_dwError)}));
@@ -327,7 +299,7 @@ TEST_F(CaptureTest, OutcomeFollowsTheSystemsOwnReadOfTheRange)
         }
         EXPECT_EQ(m_status.m_texts, (Texts{kOpeningProcess, kDumpDone}));
         ASSERT_TRUE(block);
-        ASSERT_EQ(block.m_nCount, range.m_nSize);
+        ASSERT_EQ(block.m_nCount, range.nSize);
         EXPECT_TRUE(std::equal(direct.m_bytes.begin(), direct.m_bytes.end(), block.m_pData.get()));
     }
 }

@@ -7,6 +7,7 @@
 
 #include "GuardedHeap.h"
 #include "ProcessUsage.h"
+#include "UserInput.h"
 #include "Waits.h"
 #include "platform/CWnd.h"
 #include "win32/Handle.h"
@@ -207,41 +208,6 @@ TEST_F(AttachedWindow, LeavesItsThreadsPostedMessagesAloneOnceItsWindowIsDestroy
 namespace
 {
 
-struct CrossThreadSend
-{
-    HWND hWnd;
-    UINT nMessage;
-    volatile LONG nAnswered = 0;
-};
-
-DWORD WINAPI SendAndWait(void* pParameter)
-{
-    auto* pSend = static_cast<CrossThreadSend*>(pParameter);
-    DWORD_PTR result = 0;
-    if (::SendMessageTimeoutW(pSend->hWnd, pSend->nMessage, 0, 0, SMTO_NORMAL, kWaitBoundMs, &result))
-        ::InterlockedExchange(&pSend->nAnswered, 1);
-    return 0;
-}
-
-// Sends the message from a thread of its own, handling here what that thread
-// sends until it has its answer; false when it had none within the bound.
-bool SendFromAnotherThread(HWND hWnd, UINT nMessage)
-{
-    CrossThreadSend send{hWnd, nMessage};
-    const ThreadHandle thread(::CreateThread(nullptr, 0, &SendAndWait, &send, 0, nullptr));
-    if (!thread)
-        return false;
-    const HANDLE hThread = thread.get();
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < kWaitBoundMs &&
-           ::MsgWaitForMultipleObjects(1, &hThread, FALSE, kWaitBoundMs, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
-    {
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    }
-    return ::WaitForSingleObject(hThread, kWaitBoundMs) == WAIT_OBJECT_0 && send.nAnswered != 0;
-}
-
 // On WM_APP destroys the window it names, as a dialog's command ends
 // another dialog, and notes whether it did so inside another thread's
 // message.
@@ -317,7 +283,9 @@ TEST(CWnd, OnlyTheSystemsWmNcDestroyLetsTheWindowGo)
         g_nNcDestroyRecorded = 0;
         switch (c.from)
         {
-        case From::AnotherThread: EXPECT_TRUE(SendFromAnotherThread(hWnd, WM_NCDESTROY)); break;
+        case From::AnotherThread:
+            EXPECT_TRUE(SentMessage(hWnd, WM_NCDESTROY, 0, 0).ReturnedWhileThisThreadAnswers());
+            break;
         case From::ItsOwnThread: ::SendMessageW(hWnd, WM_NCDESTROY, 0, 0); break;
         case From::DestroyWindow: ASSERT_TRUE(::DestroyWindow(hWnd)); break;
         case From::DestroyWindowInAnotherThreadsMessage: {
@@ -325,7 +293,7 @@ TEST(CWnd, OnlyTheSystemsWmNcDestroyLetsTheWindowGo)
             ASSERT_NE(hCommand, nullptr) << "error " << ::GetLastError();
             DestroyingWnd command(hWnd);
             ASSERT_TRUE(command.SubclassWindow(hCommand));
-            EXPECT_TRUE(SendFromAnotherThread(hCommand, WM_APP));
+            EXPECT_TRUE(SentMessage(hCommand, WM_APP, 0, 0).ReturnedWhileThisThreadAnswers());
             EXPECT_NE(command.m_dwInSend, static_cast<DWORD>(ISMEX_NOSEND)) << "not inside the other thread's message";
             ::DestroyWindow(hCommand);
             break;

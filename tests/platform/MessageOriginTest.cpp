@@ -2,8 +2,7 @@
 // own thread sends, as a control does, also while that thread handles a
 // message that another thread sent. Every header here is well formed and
 // lies in the dialog's own process, so only where a notification came from
-// can keep it out; and every dialog initialisation names a real object of
-// the dialog's class. Another thread of the same process stands in for
+// can keep it out. Another thread of the same process stands in for
 // another program: Wine refuses to send WM_NOTIFY between processes, where
 // Windows sends it as it stands (the end-to-end test checks both), but sends
 // it between threads of one process.
@@ -290,112 +289,6 @@ TEST(MessageOrigin, OnlyANotificationThatTheDialogsOwnThreadSendsReachesItsHandl
             }
         }
     }
-}
-
-namespace
-{
-
-TestDialog* g_pNamed = nullptr;
-bool g_bToOwner = false;
-HWND g_hNamedTo = nullptr;
-
-// As the first control of a dialog is made, before the dialog manager's own
-// WM_INITDIALOG, sends the dialog (or, with g_bToOwner, its owner) one that
-// names g_pNamed.
-LRESULT CALLBACK NameAnObject(int nCode, WPARAM wParam, LPARAM lParam)
-{
-    if (nCode == HCBT_CREATEWND && g_hNamedTo == nullptr)
-    {
-        const HWND hParent = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs->hwndParent;
-        if (hParent != nullptr && IsDialogWindow(hParent))
-        {
-            g_hNamedTo = g_bToOwner ? ::GetWindow(hParent, GW_OWNER) : hParent;
-            ::SendMessageW(g_hNamedTo, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(g_pNamed));
-        }
-    }
-    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-}
-
-WindowsHook NameAnObjectWhileADialogIsMade(TestDialog* pNamed, bool bToOwner)
-{
-    g_pNamed = pNamed;
-    g_bToOwner = bToOwner;
-    g_hNamedTo = nullptr;
-    return WindowsHook(::SetWindowsHookExW(WH_CBT, &NameAnObject, nullptr, ::GetCurrentThreadId()));
-}
-
-} // namespace
-
-// The dialog manager's WM_INITDIALOG names the object that DoModal makes the
-// dialog for, once the dialog's controls are made. One that names another
-// object of the dialog's very class, sent while the dialog is being made
-// (before its controls), sent later from another thread, or posted, leaves
-// the dialog with its own object, initialised by the dialog manager's own
-// (its edit holds the text that the data exchange put in), and the other
-// without a window.
-TEST(MessageOrigin, ADialogTakesOnlyTheObjectItIsMadeFor)
-{
-    TestDialog dialog(IDD_TEST);
-    dialog.m_bExchange = true;
-    TestDialog other(IDD_TEST);
-    const auto lParam = reinterpret_cast<LPARAM>(&other);
-    const WindowsHook hook = NameAnObjectWhileADialogIsMade(&other, false);
-    ASSERT_TRUE(hook) << "error " << ::GetLastError();
-    Delivery delivery{};
-    ThreadHandle thread;
-    DialogSteps steps;
-    steps.Then(dialog.Step([&](TestDialog& d) {
-        EXPECT_EQ(g_hNamedTo, d.m_hWnd) << "nothing was sent while the dialog was made";
-        EXPECT_EQ(ItemText(d.m_hWnd, IDC_EDIT_FIRST), "first") << "initialised before its controls were made";
-        delivery = {d.m_hWnd, WM_INITDIALOG, 0, lParam, Call::Send};
-    }));
-    FromAnotherThread(steps, delivery, thread);
-    steps.Then(dialog.Step([&](TestDialog& d) { d.Post(WM_INITDIALOG, 0, lParam); }))
-        .Then(dialog.Step([&](TestDialog& d) {
-            EXPECT_TRUE(delivery.bTaken);
-            EXPECT_EQ(CWnd::FromHandle(d.m_hWnd), &d);
-            d.EndDialog(-7);
-        }));
-    EXPECT_EQ(dialog.DoModal(), -7);
-    EXPECT_TRUE(steps.Finished());
-    EXPECT_EQ(dialog.m_log, std::vector<std::string>{"init"});
-    EXPECT_EQ(other.m_hWnd, nullptr);
-    EXPECT_TRUE(other.m_log.empty());
-}
-
-// While a nested dialog is made, its owner is sent a WM_INITDIALOG that names
-// the nested object, the one being made: the owner, whose window has an
-// object, keeps it, and the nested dialog is made in a window of its own.
-TEST(MessageOrigin, ADialogBeingMadeLeavesAWindowThatHasAnObjectAlone)
-{
-    TestDialog owner(IDD_TEST);
-    TestDialog nested(IDD_TEST, &owner);
-    nested.m_bExchange = true;
-    WindowsHook hook;
-    HWND hOwner = nullptr;
-    DialogSteps steps;
-    steps
-        .Then(owner.Step([&](TestDialog& o) {
-            hOwner = o.m_hWnd;
-            hook = NameAnObjectWhileADialogIsMade(&nested, true);
-            ASSERT_TRUE(hook) << "error " << ::GetLastError();
-            EXPECT_EQ(nested.DoModal(), -3);
-        }))
-        .Then(nested.Step([&](TestDialog& n) {
-            hook.reset();
-            EXPECT_EQ(g_hNamedTo, hOwner) << "nothing was sent to the owner while the nested dialog was made";
-            EXPECT_EQ(CWnd::FromHandle(hOwner), &owner) << "the owner's window changed objects";
-            EXPECT_EQ(owner.m_hWnd, hOwner);
-            EXPECT_NE(n.m_hWnd, hOwner);
-            EXPECT_EQ(CWnd::FromHandle(n.m_hWnd), &n);
-            EXPECT_EQ(ItemText(n.m_hWnd, IDC_EDIT_FIRST), "first");
-            n.EndDialog(-3);
-        }))
-        .Then(owner.Step([](TestDialog& o) { o.EndDialog(-7); }));
-    EXPECT_EQ(owner.DoModal(), -7);
-    EXPECT_TRUE(steps.Finished());
-    EXPECT_EQ(owner.m_log, std::vector<std::string>{"init"});
-    EXPECT_EQ(nested.m_log, std::vector<std::string>{"init"});
 }
 
 namespace

@@ -152,7 +152,7 @@ TEST(DumpToFile, WritesTheRangeOrLeavesTheFileAsTheCaseRequires)
 TEST(DumpToFile, RefusesARangeWithAGuardPageWritingNoFileAndLeavingThePageGuarded)
 {
     const std::string refused = GuardPageRefusedStatus();
-    const auto dumpOver = [&](const TargetProcess& target, const GuardPageRange& range) {
+    const auto dumpOver = [&](const TargetProcess& target, const TargetLayout::Range& range) {
         const TempFolder folder;
         ASSERT_TRUE(folder.IsReady());
         const std::string path = folder.File("dump.bin");

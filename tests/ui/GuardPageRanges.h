@@ -17,15 +17,7 @@
 #include <cstdint>
 #include <string>
 
-struct GuardPageRange
-{
-    const char* pszName;
-    uint32_t nBase;
-    uint32_t nSize;
-    bool bHoldsGuardPage;
-};
-
-inline constexpr GuardPageRange kGuardPageRanges[] = {
+inline constexpr TargetLayout::Range kGuardPageRanges[] = {
     {"the guard page", TargetLayout::kGuardPage, TargetLayout::kPageSize, true},
     {"the block, the guard page in its middle", TargetLayout::kGuardBlockBase, TargetLayout::kGuardBlockSize, true},
     {"the page just below it", TargetLayout::kGuardBlockBase, TargetLayout::kPageSize, false},
@@ -47,7 +39,7 @@ void PressOverEachGuardPageRange(const Press& press)
     TargetProcess target;
     ASSERT_TRUE(target.IsReady()) << target.Failure();
     ASSERT_TRUE(target.IsGuarded(TargetLayout::kGuardPage)) << "the fixture's guard page";
-    for (const GuardPageRange& range : kGuardPageRanges)
+    for (const TargetLayout::Range& range : kGuardPageRanges)
     {
         SCOPED_TRACE(range.pszName);
         press(target, range);

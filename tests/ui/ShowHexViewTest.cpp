@@ -314,7 +314,7 @@ TEST(ShowHexView, OpensNothingWhenTheRangeIsRefusedOrCannotBeCaptured)
 TEST(ShowHexView, OpensNoViewOverARangeWithAGuardPageAndLeavesThePageGuarded)
 {
     const std::string refused = GuardPageRefusedStatus();
-    const auto viewOver = [&](const TargetProcess& target, const GuardPageRange& range) {
+    const auto viewOver = [&](const TargetProcess& target, const TargetLayout::Range& range) {
         MainDialog dialog;
         OpenView seen;
         ASSERT_TRUE(PressHexView(dialog, seen, [&] {
@@ -334,28 +334,6 @@ TEST(ShowHexView, OpensNoViewOverARangeWithAGuardPageAndLeavesThePageGuarded)
     };
     PressOverEachGuardPageRange(viewOver);
 }
-
-namespace
-{
-
-struct NotificationFromAnotherThread
-{
-    HWND hView;
-    NMUPDOWN header;
-    volatile LONG nDone = 0;
-};
-
-DWORD WINAPI SendNotification(void* pParameter)
-{
-    auto* pSend = static_cast<NotificationFromAnotherThread*>(pParameter);
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutA(pSend->hView, WM_NOTIFY, IDC_SPIN, reinterpret_cast<LPARAM>(&pSend->header), SMTO_NORMAL,
-                          kWaitBoundMs, &result);
-    ::InterlockedExchange(&pSend->nDone, 1);
-    return 0;
-}
-
-} // namespace
 
 // "HexView" pressed by a click that another thread sends, as UI automation's
 // Invoke and a screen reader's default action press a button: the view's
@@ -377,8 +355,8 @@ TEST(ShowHexView, OpenedByAClickAnotherThreadSendsPagesWithItsArrowsAndIgnoresOt
     DWORD dwInSend = ISMEX_NOSEND;
     std::vector<uint32_t> offsets;
     std::vector<std::string> pages;
-    NotificationFromAnotherThread notification{};
-    ThreadHandle sender;
+    NMUPDOWN header{};
+    std::unique_ptr<SentMessage> notification;
     const auto record = [&] {
         if (pView == nullptr)
             return;
@@ -405,13 +383,12 @@ TEST(ShowHexView, OpenedByAClickAnotherThreadSendsPagesWithItsArrowsAndIgnoresOt
                 record();
             }
             ClickSpinArrow(hSpin, SpinArrow::Lower);
-            notification.hView = pView->m_hWnd;
-            notification.header.hdr = {hSpin, IDC_SPIN, static_cast<UINT>(UDN_DELTAPOS)};
-            notification.header.iDelta = 1;
-            sender.reset(::CreateThread(nullptr, 0, &SendNotification, &notification, 0, nullptr));
-            ASSERT_TRUE(sender) << "error " << ::GetLastError();
+            header.hdr = {hSpin, IDC_SPIN, static_cast<UINT>(UDN_DELTAPOS)};
+            header.iDelta = 1;
+            notification =
+                std::make_unique<SentMessage>(pView->m_hWnd, WM_NOTIFY, IDC_SPIN, reinterpret_cast<LPARAM>(&header));
         })
-        .Until([&] { return !sender || notification.nDone != 0; })
+        .Until([&] { return !notification || notification->Ended(); })
         .Then([&] {
             record();
             if (pView != nullptr)
@@ -420,6 +397,7 @@ TEST(ShowHexView, OpenedByAClickAnotherThreadSendsPagesWithItsArrowsAndIgnoresOt
         .Until([&] { return click->Returned(0); });
     ASSERT_TRUE(RunMainDialog(dialog, steps));
     EXPECT_NE(dwInSend & ISMEX_SEND, 0u) << "the view did not run inside the sent click";
+    EXPECT_TRUE(notification && notification->Returned(0)) << "no thread sent the notification, or it had no answer";
     EXPECT_EQ(offsets, (std::vector<uint32_t>{0x200, 0x400, 0x200, 0, 0x200}))
         << "the arrows four times, then once more and another thread's notification";
     ASSERT_EQ(pages.size(), offsets.size());
