@@ -33,13 +33,18 @@ fi
 # start from the first program that needs them and keep its standard error
 # open for as long as they run. Were that the pipe ctest reads, the test would
 # not end before them, so the program writes its standard error to a file,
-# copied out once it has ended.
+# which tail passes on as it grows, up to the program's end: a program that a
+# time-out ends has shown what it wrote until then.
 if [ -t 2 ]; then
     exec wine "$exe" "$@"
 fi
 err=$(mktemp "$build/wine/stderr.XXXXXX")
+# In the background, so that tail can follow it; with the caller's standard
+# input, which a background command would lose.
+wine "$exe" "$@" 2>"$err" <&0 &
+program=$!
+tail -n +1 -f -s 0.1 --pid=$program "$err" >&2
 status=0
-wine "$exe" "$@" 2>"$err" || status=$?
-cat "$err" >&2
+wait $program || status=$?
 rm -f "$err"
 exit $status
