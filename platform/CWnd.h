@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/CString.h"
-#include "win32/Handle.h"
 #include "platform/MessageMap.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // "Dump to": the selected range of the selected process, as raw bytes, into
 // the file named in the dialog.
 #include "memory/DumpFile.h"
-#include "win32/ExactAnsi.h"
 #include "ui/MainDialog.h"
 #include "ui/StatusLine.h"
+#include "win32/ExactAnsi.h"
 
 void MainDialog::DumpToFile()
 {

@@ -4,8 +4,8 @@
 // search path, never in the current folder.
 #include "memory/MapViewer.h"
 #include "memory/ProcessLabel.h"
-#include "ui/ProcessList.h"
 #include "ui/MainDialog.h"
+#include "ui/ProcessList.h"
 #include "ui/StatusLine.h"
 
 void MainDialog::LaunchMapViewer()

@@ -1,7 +1,7 @@
 #include "ui/MainDialog.h"
 
-#include "ui/ProcessList.h"
 #include "ui/AboutDialog.h"
+#include "ui/ProcessList.h"
 #include "ui/StatusLine.h"
 
 namespace

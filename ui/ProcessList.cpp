@@ -1,7 +1,7 @@
 #include "ui/ProcessList.h"
 
-#include "memory/ProcessListRule.h"
 #include "memory/ProcessLabel.h"
+#include "memory/ProcessListRule.h"
 #include "memory/ProcessSnapshot.h"
 
 // The label format reads a name as far as a process entry can hold one.

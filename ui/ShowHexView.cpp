@@ -2,9 +2,9 @@
 // shown in the hex view window until the user closes it.
 #include "memory/HexValue.h"
 #include "memory/ProcessLabel.h"
-#include "ui/ProcessList.h"
 #include "ui/HexViewDialog.h"
 #include "ui/MainDialog.h"
+#include "ui/ProcessList.h"
 
 #include <cstdio>
 #include <string>

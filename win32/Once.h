@@ -39,12 +39,7 @@ public:
     }
 
 private:
-    enum : int
-    {
-        kNotYet,
-        kRunning,
-        kDone
-    };
+    enum : int { kNotYet, kRunning, kDone };
     std::atomic<int> m_state{kNotYet};
 };
 static_assert(std::atomic<int>::is_always_lock_free);

@@ -10,8 +10,8 @@
 #include "KavosterProcess.h"
 #include "ProgramTexts.h"
 #include "TargetProcess.h"
-#include "win32/Handle.h"
 #include "ui/resource.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SkipCases.h"
-#include "memory/ProcessListRule.h"
 #include "memory/ProcessLabel.h"
+#include "memory/ProcessListRule.h"
 
 #include <string>
 #include <vector>

@@ -17,8 +17,8 @@
 #include "DialogSteps.h"
 #include "MainDialogRun.h"
 #include "memory/ProcessLabel.h"
-#include "ui/ProcessList.h"
 #include "ui/MainDialog.h"
+#include "ui/ProcessList.h"
 
 #include <windows.h>
 

@@ -6,8 +6,8 @@
 #include "LookAlikeNames.h"
 #include "Waits.h"
 #include "WineOrWindows.h"
-#include "win32/Handle.h"
 #include "ui/ModuleVersion.h"
+#include "win32/Handle.h"
 
 #include <windows.h>
 

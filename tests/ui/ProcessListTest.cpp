@@ -7,8 +7,8 @@
 #include "TargetProcess.h"
 #include "UserInput.h"
 #include "memory/ProcessLabel.h"
-#include "ui/ProcessList.h"
 #include "memory/ProcessSnapshot.h"
+#include "ui/ProcessList.h"
 
 #include <windows.h>
 
