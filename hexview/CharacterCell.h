@@ -1,9 +1,8 @@
-#pragma once
-
 // Whether a character fills a cell of its own in the hex view's character
 // column, decided from the three types that the system's character-type call
 // gives it (CT_CTYPE1, CT_CTYPE2, CT_CTYPE3). No window code: the Windows side
 // asks the system and passes the answers in.
+#pragma once
 
 #include <cstdint>
 

@@ -84,7 +84,8 @@ INT_PTR CDialog::DoModal()
     if (hOwner != nullptr)
         hOwner = ::GetAncestor(hOwner, GA_ROOT);
 
-    if (g_makingSlot.Index() == TLS_OUT_OF_INDEXES)
+    const DWORD dwMakingSlot = g_makingSlot.Index();
+    if (dwMakingSlot == TLS_OUT_OF_INDEXES)
         return -1;
 
     // Templates hold their texts in UTF-16. Made as an ANSI dialog, Wine
@@ -92,11 +93,11 @@ INT_PTR CDialog::DoModal()
     // outside it (the about box's Russian description on a Western system),
     // so the dialog is made from the template as it stands; our own texts
     // still go through the ...A calls.
-    void* const pOuter = ::TlsGetValue(g_makingSlot.Index());
-    ::TlsSetValue(g_makingSlot.Index(), this);
+    void* const pOuter = ::TlsGetValue(dwMakingSlot);
+    ::TlsSetValue(dwMakingSlot, this);
     const INT_PTR nResult = ::DialogBoxParamW(CWinApp::ResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
                                               &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
-    ::TlsSetValue(g_makingSlot.Index(), pOuter);
+    ::TlsSetValue(dwMakingSlot, pOuter);
     return nResult;
 }
 
@@ -152,10 +153,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM, LPARAM lP
     // procedure; this procedure is left with the dialog's default handling.
     if (nMessage != WM_INITDIALOG)
         return FALSE;
-    auto* pDialog = static_cast<CDialog*>(::TlsGetValue(g_makingSlot.Index()));
+    const DWORD dwMakingSlot = g_makingSlot.Index();
+    auto* pDialog = static_cast<CDialog*>(::TlsGetValue(dwMakingSlot));
     if (pDialog == nullptr || lParam != reinterpret_cast<LPARAM>(pDialog) || FromHandle(hWnd) != nullptr)
         return FALSE;
-    ::TlsSetValue(g_makingSlot.Index(), nullptr);
+    ::TlsSetValue(dwMakingSlot, nullptr);
 
     // A dialog that nothing routes could not even be cancelled: it ends at
     // once, as one whose template cannot be made.

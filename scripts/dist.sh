@@ -47,7 +47,6 @@ touch -d "@$SOURCE_DATE_EPOCH" "$stage"/program/* "$stage"/debug/*
 rm -f "$out/$name.zip" "$out/$name-debug.zip" "$out/SHA256SUMS"
 (cd "$stage/program" && zip -q -X -D -9 "$stage/$name.zip" Kavoster.exe LICENSE.txt README.txt)
 (cd "$stage/debug" && zip -q -X -D -9 "$stage/$name-debug.zip" Kavoster.debug)
-(cd "$stage" && cp program/Kavoster.exe . &&
-    sha256sum "$name.zip" "$name-debug.zip" Kavoster.exe >SHA256SUMS)
+(cd "$stage" && { sha256sum "$name.zip" "$name-debug.zip" && (cd program && sha256sum Kavoster.exe); } >SHA256SUMS)
 mv "$stage/$name.zip" "$stage/$name-debug.zip" "$stage/SHA256SUMS" "$out/"
 echo "dist: wrote $out/$name.zip, $out/$name-debug.zip and $out/SHA256SUMS"

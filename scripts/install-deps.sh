@@ -9,8 +9,8 @@
 # Needs root or sudo only when something is missing.
 set -eu
 
-set_=${1:-test}
-case $set_ in
+purpose=${1:-test}
+case $purpose in
     run | dist | test) ;;
     *) echo "usage: $0 run|dist|test" >&2; exit 2 ;;
 esac
@@ -36,13 +36,13 @@ need xvfb                       have Xvfb
 # it the columns do not line up.
 need fonts-liberation           file /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
 
-if [ "$set_" != run ]; then
+if [ "$purpose" != run ]; then
     # Info-ZIP's zip writes the release archives (scripts/dist.sh).
     need zip                    have zip
 fi
 
 missing_locales=""
-if [ "$set_" = test ]; then
+if [ "$purpose" = test ]; then
     need googletest             file /usr/src/googletest/CMakeLists.txt
     need clang                  have clang++
     # The sanitizer and fuzzer runtimes of the release's own clang (14 on
@@ -88,7 +88,7 @@ generate_locales() {
 
 [ -z "$missing" ] && { generate_locales; exit 0; }
 
-echo "install-deps: installing for make $set_:$missing"
+echo "install-deps: installing for make $purpose:$missing"
 export DEBIAN_FRONTEND=noninteractive
 case "$missing" in
     *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386 ;;
